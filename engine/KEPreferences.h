@@ -1,0 +1,44 @@
+#ifndef KE_PREFERENCES_H
+#define KE_PREFERENCES_H
+
+#include <string>
+
+// How the renderer draws: -1 choose automatically, 0 fixed function, 1 shaders.
+enum KERenderingPath { KE_PATH_AUTOMATIC = -1, KE_PATH_FIXED = 0, KE_PATH_SHADER = 1 };
+
+// The process's one settings record. The launcher fills it and loads/saves the
+// preferences file; the engine and the game read it from then on.
+class KEPreferences {
+public:
+    int fullscreen;            // full-screen video mode
+    int screenWidth;           // window size in pixels
+    int screenHeight;
+    int vblSync;               // non-zero: swap interval 1
+    int trilinearFiltering;    // mipmaps sampled linearly between levels
+    int fsaaSamples;           // multisample count, 0 off (not stored)
+    int maxAnisotropy;         // anisotropic filtering level, 0 off (not stored)
+    int compressTextures;      // 1: upload textures DXT5-compressed
+    int renderingPath;         // a KERenderingPath
+    int invertYAxis;           // stored, unused
+    std::string playerHandle;  // the player's name as other players see it
+    float effectsGain;         // gain of every sound source (not stored)
+    int logOutput;             // KELog prints only while this is 1 (not stored)
+    std::string homeDirectory; // base of the preferences file's path
+    std::string dataDirectory; // ends in "/data/"; every asset path starts with it
+    float canvasWidth;         // virtual 2D canvas, 1024 x 768 once the launcher sets it
+    float canvasHeight;
+
+    KEPreferences();
+
+    // Path of the preferences file: homeDirectory + "/Library/Preferences/BV preferences.ini".
+    std::string FilePath() const;
+    // Reads the stored fields from the file; false when it cannot be opened.
+    bool Load();
+    // Writes the whole file anew; false (and a log line) when it cannot be written.
+    bool Save() const;
+};
+
+// The one settings record, constructed before main.
+extern KEPreferences gPreferences;
+
+#endif
