@@ -1,6 +1,8 @@
 // The console's key handling: closing, recall, Return and typing.
 #include "engine/KEConsole.h"
 
+#include <SDL/SDL_keysym.h>
+
 #include <vector>
 
 #include "engine/KEEngine.h"
@@ -8,20 +10,9 @@
 
 namespace {
 
-const int kKeyCount = 323;  // SDL 1.2 key codes 0 to 322
-const int kBackspace = 8;
-const int kReturn = 13;
-const int kEscape = 27;
-const int kBackquote = 96;
-const int kKeyC = 99;
-const int kUp = 273;
-const int kDown = 274;
-const int kRightShift = 303;
-const int kLeftShift = 304;
-
 bool IsCommandHeld(const KEInput &input) {
     // Cmd on this platform: Ctrl, Meta or Super, either side.
-    static const int kCommandKeys[] = {305, 306, 309, 310, 311, 312};
+    static const int kCommandKeys[] = {SDLK_RCTRL, SDLK_LCTRL, SDLK_RMETA, SDLK_LMETA, SDLK_LSUPER, SDLK_RSUPER};
     for (int key : kCommandKeys)
         if (input.IsKeyDown(key)) return true;
     return false;
@@ -38,8 +29,8 @@ void KEConsole::HandleKeys() {
 }
 
 void KEConsole::HandleKeys(const KEInput &input) {
-    if (input.WasKeyPressed(kBackquote) || input.WasKeyPressed(kEscape) ||
-        (IsCommandHeld(input) && input.WasKeyPressed(kKeyC))) {
+    if (input.WasKeyPressed(SDLK_BACKQUOTE) || input.WasKeyPressed(SDLK_ESCAPE) ||
+        (IsCommandHeld(input) && input.WasKeyPressed(SDLK_c))) {
         line.clear();
         isOpen = 0;
         return;
@@ -47,23 +38,23 @@ void KEConsole::HandleKeys(const KEInput &input) {
 
     // Keys pressed in one step are handled in key-code order.
     std::vector<int> pressed;
-    for (int key = 0; key < kKeyCount; ++key)
+    for (int key = 0; key < KEInput::kKeyCount; ++key)
         if (input.WasKeyPressed(key)) pressed.push_back(key);
 
-    if (input.WasKeyPressed(kUp) && !history.empty()) line = history.back();
-    if (input.WasKeyPressed(kDown)) line.clear();
-    if (input.WasKeyPressed(kReturn)) {
+    if (input.WasKeyPressed(SDLK_UP) && !history.empty()) line = history.back();
+    if (input.WasKeyPressed(SDLK_DOWN)) line.clear();
+    if (input.WasKeyPressed(SDLK_RETURN)) {
         RunLine();
         line.clear();
         return;
     }
 
-    const bool shift = input.IsKeyDown(kRightShift) || input.IsKeyDown(kLeftShift);
+    const bool shift = input.IsKeyDown(SDLK_RSHIFT) || input.IsKeyDown(SDLK_LSHIFT);
     for (int key : pressed) TypeKey(key, shift, input);
 }
 
 void KEConsole::TypeKey(int key, bool shift, const KEInput &input) {
-    if (key == kBackspace) {
+    if (key == SDLK_BACKSPACE) {
         if (!line.empty()) line.pop_back();
         return;
     }
