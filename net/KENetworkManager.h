@@ -31,8 +31,8 @@ extern RakClientInterface *gameClient;
 // public server with the master server, sends the host's player record and
 // chat lines, keeps the maps that find networked objects by their network id
 // and a log of its status and chat lines. Nothing reads what arrives on the
-// game connection: Update takes it and drops it. The master server's address
-// is gPreferences.masterServerAddress; "/homebase" joins gPreferences.homebaseAddress.
+// game connection: Update takes it and drops it. The network settings (the
+// master server's and the default server's addresses, the ports) are its fields.
 class KENetworkManager {
 public:
     int active;                                             // 1 while hosting or joined
@@ -42,6 +42,8 @@ public:
     std::map<uint32_t, KENetworkObject *> objectsById;      // network object id -> object, not owned
     std::map<uint32_t, KENetworkObject *> clientObjectsById;// the client's second id map
     std::vector<KEMessageLogEntry> messageLog;              // status and chat lines, oldest first
+    std::string masterServerAddress;                        // host of the master server; this machine by default
+    std::string homebaseAddress;                            // host that "/homebase" joins; this machine by default
     uint16_t gamePort;                                      // 50850; tests choose a free one
     uint16_t masterPort;                                    // the master server's port, 50853
     uint16_t masterLocalPort;                               // the master client's local port, 50852
