@@ -4,6 +4,7 @@
 #include "engine/KEPreferences.h"
 #include "engine/KEResourceManager.h"
 #include "engine/KETexture.h"
+#include "engine/KETimer.h"
 #include "game/KEBillboard.h"
 #include "game/KEEffectsManager.h"
 
@@ -62,9 +63,16 @@ void KEEmitter::UpdateQuad(int index) {
     for (KEColor &corner : q.colors) corner = c;
 }
 
-float KEEmitter::ScaledStep() { return 0.01f; }
+float KEEmitter::ScaledStep() {
+    const KETimer *timer = KETimer::Instance();
+    if (!timer) return 0.0f;
+    return float(timer->GetStep()) * float(timer->GetTimeScale());
+}
 
-double KEEmitter::GameTime() { return 0.0; }
+double KEEmitter::GameTime() {
+    const KETimer *timer = KETimer::Instance();
+    return timer ? timer->gameTime : 0.0;
+}
 
 KETexture *KEEmitter::LoadSprite(const char *name) {
     KETexture *sprite = nullptr;

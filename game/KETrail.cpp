@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/KEEngine.h"
 #include "engine/KELog.h"
 #include "engine/KEMatrix.h"
 #include "engine/KEQuaternion.h"
+#include "engine/KETimerList.h"
 #include "game/KEBillboard.h"
 #include "game/KEBullet.h"
 
@@ -13,10 +15,19 @@ namespace {
 const float kDropAfterLifetime = 0.25f;   // seconds a detached point outlives its lifetime
 const float kMinimumLength = 1e-6f;       // shorter segments (and edge-on views) draw nothing
 
-// Once a second of real time, per trail name. Until the engine's timer list
-// exists the trail drops no points.
-bool ThrottleAllows(const char *) { return false; }
-void ForgetThrottle(const char *) {}
+const uint32_t kPointInterval = 1000;     // milliseconds of real time between points
+
+// The engine's throttle of that name: true about once a second, false at the first call.
+bool ThrottleAllows(const char *name) {
+    KETimerList *timers = KEEngine::Instance()->timerList;
+    return timers && timers->Throttle(kPointInterval, name, 0) == 1;
+}
+
+// Removes the throttle's entry, so an ended trail leaves nothing behind.
+void ForgetThrottle(const char *name) {
+    KETimerList *timers = KEEngine::Instance()->timerList;
+    if (timers) timers->throttles.erase(name);
+}
 
 // The direction from the world origin to the point one unit behind the eye.
 bool ViewVector(KEVector3 &out) {
