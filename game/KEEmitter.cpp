@@ -1,0 +1,81 @@
+#include "game/KEEmitter.h"
+
+#include "engine/KEMath.h"
+#include "engine/KEPreferences.h"
+#include "engine/KEResourceManager.h"
+#include "engine/KETexture.h"
+#include "engine/KETimer.h"
+#include "game/KEBillboard.h"
+#include "game/KEEffectsManager.h"
+
+KEEmitter::KEEmitter(int count, int kind_)
+    : liveCount(0), id(0), alive(1), blendSource(GL_SRC_ALPHA),
+      blendDestination(GL_ONE_MINUS_SRC_ALPHA), kind(kind_), texture(nullptr) {
+    const int n = count > 0 ? count : 0;
+    particles.resize(n);
+    quads.resize(n);
+    quadPointers.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        quadPointers.push_back(&quads[i]);
+        KEEmitter::ResetParticle(i);
+    }
+    // The manager (made on first use) restarts the numbering when it is made,
+    // so it must exist before this emitter's id is taken.
+    id = KEResourceManager::Instance()->effectsManager->Register(this);
+}
+
+KEEmitter::~KEEmitter() {}
+
+void KEEmitter::ResetParticle(int index) {
+    KEParticle &p = particles[index];
+    p.alive = 1;
+    p.position = position;
+    p.life = 1.0f;
+    p.color = KEColor(1.0f, 1.0f, 1.0f, 1.0f);
+    p.velocity = KEVector3();
+    p.size = RandomBetween(1.0f, 10.0f);
+}
+
+void KEEmitter::Update() {
+    const float dt = ScaledStep();
+    liveCount = 0;
+    for (KEParticle &p : particles) {
+        if (!p.alive) continue;
+        if (p.life <= 0.0f || p.size <= 0.0f) {
+            p.alive = 0;
+            continue;
+        }
+        ++liveCount;
+        p.position += p.velocity * dt;
+    }
+}
+
+void KEEmitter::UpdateQuad(int index) {
+    const KEParticle &p = particles[index];
+    if (!p.alive) return;
+    KEParticleQuad &q = quads[index];
+    const float s = p.size;
+    q.corners[0] = BillboardCorner(p.position, -s, -s);
+    q.corners[1] = BillboardCorner(p.position, s, -s);
+    q.corners[2] = BillboardCorner(p.position, s, s);
+    q.corners[3] = BillboardCorner(p.position, -s, s);
+    const KEColor c(p.color.r, p.color.g, p.color.b, p.life);
+    for (KEColor &corner : q.colors) corner = c;
+}
+
+float KEEmitter::ScaledStep() {
+    const KETimer *timer = KETimer::Instance();
+    if (!timer) return 0.0f;
+    return float(timer->GetStep()) * float(timer->GetTimeScale());
+}
+
+double KEEmitter::GameTime() {
+    const KETimer *timer = KETimer::Instance();
+    return timer ? timer->gameTime : 0.0;
+}
+
+KETexture *KEEmitter::LoadSprite(const char *name) {
+    KETexture *sprite = nullptr;
+    LoadTexture(&sprite, gPreferences.dataDirectory + name, 1);
+    return sprite;
+}
