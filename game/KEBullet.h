@@ -1,19 +1,16 @@
 #ifndef KE_BULLET_H
 #define KE_BULLET_H
 
-#include "engine/KEQuaternion.h"
-#include "engine/KEVector3.h"
 #include "game/KELink.h"
+#include "game/KEObject.h"
 
 // Stand-in for the shell until the battle is built: what its trail reads.
-class KEBullet {
+class KEBullet : public KEObject {
 public:
-    KEVector3 position;          // world units
-    KEQuaternion orientation;    // flies along its own -z
-    KELink<KEBullet> link;       // made from this; cleared by the destructor
+    KELink<KEObject> link;       // made from this; cleared by the destructor; the trail watches it
 
     KEBullet() : link(this) {}
-    ~KEBullet() { link.Clear(); }
+    ~KEBullet() override { link.Clear(); }
 };
 
 #endif
