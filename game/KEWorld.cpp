@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 
-KEWorld::KEWorld() : camera(nullptr), showFPS(0), running(0) {}
+KEWorld::KEWorld() : physicsWorld(nullptr), camera(nullptr), showFPS(0), running(0) {}
 
 KEWorld *KEWorld::Instance() {
     static KEWorld *world = new KEWorld();

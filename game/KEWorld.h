@@ -4,9 +4,11 @@
 // Stand-in for the game world until the battle is built: the calls the game
 // main and the main loop make, with no battle behind them.
 class KECamera;
+class KEPhysicsWorld;
 
 class KEWorld {
 public:
+    KEPhysicsWorld *physicsWorld;  // the battle's physics; null without a battle
     KECamera *camera;  // the battle's camera; null without a battle
     int showFPS;   // the HUD's FPS line is drawn while non-zero
     int running;   // 1 from the first NewGame on
