@@ -13,7 +13,7 @@ class KEBullet : public KEWeapon {
 public:
     int shooterTeam;     // the firing tank's team; tanks of this team let it through
     KEVector3 aimPoint;  // the firing tank's aim point when it fired
-    KELink<KEBullet> link;  // made from this; cleared by the destructor, so a trail never reads a deleted shell
+    KELink<KEObject> link;  // made from this; cleared by the destructor, so a trail never reads a deleted shell
 
     // Made by KETank::Fire; the caller appends it to the world's objects.
     KEBullet(const KETank &shooter, KEVector3 position, KEQuaternion rotation);
