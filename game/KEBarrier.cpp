@@ -51,6 +51,7 @@ void KEBarrier::Render() {
 }
 
 void KEBarrier::Think() {
+    if (!alive) return;  // faded: one fade timer per barrier, never a second
     if (fadeTimer) {
         // The check calls BarrierFade, the last time with the timer inactive;
         // only once it has returned is the timer freed, here and only here.

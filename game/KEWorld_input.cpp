@@ -96,8 +96,8 @@ bool KEWorld::PickGround(float x, float y, KEVector3 &hit) const {
         !gluUnProject(x, y, 1.0, camera->modelviewDouble, camera->projectionDouble, camera->viewport,
                       &f[0], &f[1], &f[2]))
         return false;
-    const KEVector3 nearPoint(float(n[0]), float(n[1]), float(n[2]));
-    const KEVector3 farPoint(float(f[0]), float(f[1]), float(f[2]));
+    const KEVector3 nearPoint{float(n[0]), float(n[1]), float(n[2])};
+    const KEVector3 farPoint{float(f[0]), float(f[1]), float(f[2])};
     const KESegment ray(camera->eye, camera->eye + (farPoint - nearPoint) * 1000.0f);
     const KEPlane groundPlane(KEVector3(0.0f, 1.0f, 0.0f), KEVector3());
     return IntersectSegmentPlane(ray, groundPlane, hit) == 1;

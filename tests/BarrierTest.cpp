@@ -33,7 +33,9 @@ TEST_F(BarrierTest, OnlyPointsStrictlyInsideTheMiddleStripTakeABarrier) {
         const KEObject *barrier = World()->DropBarrier(KEVector3(c.x, 0.0f, c.z));
         EXPECT_EQ(barrier != nullptr, c.dropped) << c.x << ", " << c.z;
         EXPECT_EQ(World()->objects.size(), before + (c.dropped ? 1 : 0));
-        if (barrier) EXPECT_EQ(barrier->position.x, c.x);
+        if (barrier) {
+            EXPECT_EQ(barrier->position.x, c.x);
+        }
     }
 }
 

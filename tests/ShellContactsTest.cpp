@@ -102,8 +102,9 @@ TEST_F(ShellContactsTest, ContactsBecomeHitsByTeamTargetAndSpeed) {
         const int health = c.targetTeam < 0 ? 0 : static_cast<KETank *>(target)->health;
         World()->physicsWorld->Step();
         EXPECT_EQ(shell->alive == 0, c.hit) << c.what;
-        if (c.targetTeam >= 0)
+        if (c.targetTeam >= 0) {
             EXPECT_EQ(static_cast<KETank *>(target)->health, health - (c.hit ? 50 : 0)) << c.what;
+        }
         EXPECT_EQ(target->alive, 1) << c.what;
     }
 }
