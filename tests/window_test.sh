@@ -22,7 +22,9 @@ ke_start_xvfb
 mkdir -p "$home/Library/Preferences"
 printf '\n-[GRAPHICS]-\nScreen Width -> 640\nScreen Height -> 480\n' >"$home/Library/Preferences/BV preferences.ini"
 
-HOME=$home "$game" >"$home/out" 2>&1 &
+# In sanitized builds the game's leak check is off: SDL_Quit unloads the GL
+# driver before the check, and the driver's own allocations then look like ours.
+HOME=$home LSAN_OPTIONS=${LSAN_OPTIONS:-}:detect_leaks=0 "$game" >"$home/out" 2>&1 &
 pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassvale$' | head -1) || fail "no window appeared"
