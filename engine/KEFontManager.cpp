@@ -83,6 +83,8 @@ void KEFontManager::SetFont(const std::string &path, int size) {
 }
 
 bool KEFontManager::LoadFont(const std::string &path, int size, const std::string &key) {
+    const auto known = fonts.find(key);
+    if (known != fonts.end()) return known->second != nullptr;  // each key is loaded once
     // FTGL crashes when a font whose file failed is sized or measured, so a
     // failed font is dropped at once; its key stays so the file is tried once.
     FTFont *font = new FTGLTextureFont(path.c_str());

@@ -54,6 +54,10 @@ KETrail::KETrail(const KELink<KEObject> &followed, const KEVector3 &offset_,
       pointLifetime(pointLifetime_), width(width_), attached(1) {
     texture = LoadSprite("textures/trail.png");
     for (int i = 0; i < kSegments; ++i) ResetParticle(i);
+    // A shell flies for about ten seconds: room for its points from the start,
+    // so a flying trail allocates nothing.
+    points.reserve(kSegments);
+    pointTimes.reserve(kSegments);
 }
 
 KETrail::~KETrail() { ForgetThrottle(ThrottleName()); }
