@@ -1,14 +1,51 @@
 #ifndef KE_CONSOLE_H
 #define KE_CONSOLE_H
 
-// Stand-in for the console until it is built.
+#include <string>
+#include <vector>
+
+class KEInput;
+class KECommandTarget;
+
+// The in-game console and chat line. While open it takes every step's keys
+// (the world's input does nothing else) and is drawn over the scene. Return
+// runs the line as a slash command or sends it as chat.
 class KEConsole {
 public:
-    int isOpen;  // the console takes the keys and is drawn while non-zero
+    int isOpen;                       // non-zero while open; the world input opens it
+    std::string line;                 // the line being typed
+    std::vector<std::string> history; // lines Up can recall, newest last; only Echo adds
+    std::vector<std::string> output;  // lines shown above the prompt, newest last
 
-    KEConsole();
-    void HandleKeys();  // one step of key handling while open
-    void Draw();        // drawn by the world render while open
+    static const int kMaxTextLength = 127;  // Echo and Print cut their text to this many bytes
+    static const int kMaxMapEnemies = 400;  // most enemy tanks "/map" starts: as many as fit 15 units apart in their base
+    static const int kShownLines = 25;      // output lines drawn above the prompt
+
+    KEConsole();                                  // closed and empty; commands go to the world and network manager
+    explicit KEConsole(KECommandTarget *target);  // the same, commands go to target (not owned)
+
+    void HandleKeys();                        // one step of keys from the engine's input state; called while open
+    void HandleKeys(const KEInput &input);    // one step of keys from the given input state
+    void RunLine();                           // runs line as a command or chat (what Return does)
+    void Draw();                              // draws the bar, prompt, line and output; GL, while open
+
+    // True when line, lower-cased, begins with command, lower-cased.
+    static bool MatchesCommand(const std::string &line, const std::string &command);
+    std::string ArgumentText() const;         // line after its first blank; all of it when it has none
+    int ArgumentInt() const;                  // integer at the start of ArgumentText; 0 when none can be read
+    float ArgumentFloat() const;              // float at the start of ArgumentText; 0 when none can be read
+    bool ReadArgumentInt(int *value) const;   // the same integer; false when none can be read or it overflows
+
+    // printf-style text appended to history and output; typed text goes in as an argument.
+    void Echo(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    // printf-style text appended to output only.
+    void Print(const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    KECommandTarget *target;
+
+    void TypeKey(int key, bool shift, const KEInput &input);  // one pressed key into line
+    void RunMap();                                             // "/map": checked count, then a battle
 };
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef KE_ENGINE_H
 #define KE_ENGINE_H
 
+#include <functional>
+
 class KETimer;
 class KEConsole;
 class KEErrorReporter;
@@ -28,7 +30,7 @@ public:
 
     void Init();        // creates the services; once, after the video set-up
     void Tick();        // one fixed step of the services
-    void CountFrame();  // once per rendered frame
+    void CountFrame();  // once per rendered frame; sets framesLastSecond once a second
 
 private:
     KEEngine();
@@ -39,6 +41,13 @@ private:
 
 // Opens the OpenGL window from the settings; returns only on success.
 void KEInitVideo();
+
+// Calls trySet with each depth-buffer size in turn (32, then 24 and 16, which
+// common drivers offer) until it succeeds; returns the size that worked, 0 when none did.
+int KETryDepthSizes(const std::function<bool(int depthBits)> &trySet);
+
+// When the settings ask for VBL sync: swap interval 1 on the current context, or a log line saying why not.
+void KESetVBLSync();
 
 // The game entry, called once by the launcher's Run action; never returns.
 [[noreturn]] void KEGameMain(int argc, char **argv);

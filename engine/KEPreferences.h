@@ -33,10 +33,19 @@ public:
     // Path of the preferences file: homeDirectory + "/Library/Preferences/BV preferences.ini".
     std::string FilePath() const;
     // Reads the stored fields from the file; false when it cannot be opened.
+    // A key counts only at the start of a line; values that are not numbers or
+    // are out of range (a screen side outside 1 to 16384) leave their field as it was.
     bool Load();
-    // Writes the whole file anew; false (and a log line) when it cannot be written.
+    // Writes the whole file anew through a temporary file renamed over the old
+    // one, making missing folders; false (and a log line) when it cannot be
+    // written, and the old file is then untouched.
     bool Save() const;
 };
+
+// A key-binding line "<key><text>": binds text to the integer at its start (0
+// when there is none) in KEKeyBindings, prints both and gives the text; false
+// when the line does not start with key.
+bool ReadBindingLine(const std::string &line, const std::string &key, std::string *text);
 
 // The one settings record, constructed before main.
 extern KEPreferences gPreferences;

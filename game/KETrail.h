@@ -1,0 +1,50 @@
+#ifndef KE_TRAIL_H
+#define KE_TRAIL_H
+
+#include <vector>
+
+#include "engine/KEColor.h"
+#include "engine/KEVector3.h"
+#include "game/KEEmitter.h"
+#include "game/KELink.h"
+
+class KEBullet;
+
+// The ribbon behind a flying shell: a point dropped at the shell's tail about
+// once a second (real time), each point's colour fading from startColor to
+// endColor over pointLifetime. Once the shell is gone the ribbon shrinks from
+// its old end and the trail ends. Segment i joins point i to the next newer
+// end (point i - 1, or the shell's tail for the front segment i = 0).
+//
+// The shell is seen through its KELink: KEBullet keeps `KELink<KEBullet> link`
+// made from `this` and clears it in its destructor, so the trail never reads
+// a deleted shell.
+class KETrail : public KEEmitter {
+public:
+    static const int kSegments = 20;     // particles: at most 20 segments drawn
+
+    KELink<KEBullet> shell;              // the followed shell; null once deleted
+    KEVector3 offset;                    // the tail in the shell's frame
+    KEColor startColor;                  // a point of age 0, and the shell end
+    KEColor endColor;                    // a point whose age is pointLifetime
+    float pointLifetime;                 // seconds of game time; 0 or less shows endColor
+    float width;                         // the ribbon's full width, world units
+    int attached;                        // 1 while the shell exists; never returns to 1
+    std::vector<KEVector3> points;       // newest first
+    std::vector<float> pointTimes;       // game time each point was added, seconds
+
+    KETrail(KEBullet *shell, const KEVector3 &offset, KEColor startColor, KEColor endColor,
+            float width, float pointLifetime);
+    ~KETrail() override;                 // forgets the trail's throttle
+
+    void Update() override;              // shell check, then one point a second or one removal
+    void ResetParticle(int index) override;  // hides segment index
+    void UpdateQuad(int index) override;     // builds segment index for the current view
+
+private:
+    KEColor ColorAt(int index) const;    // point index's colour by its age
+    KEVector3 TailPoint(const KEBullet &bullet) const;
+    void ThrottleName(char *out, int size) const;  // "TrailUpdate<id>"
+};
+
+#endif
