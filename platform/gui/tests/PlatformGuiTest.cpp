@@ -11,24 +11,48 @@
 
 namespace {
 
-// Whether a top-level X window with this title exists on the display.
-bool XWindowTitled(const std::string &title) {
-    Display *display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    Window root, parent, *children = nullptr;
+// The top-level X window with this title on the display, or None.
+Window FindXWindow(Display *display, const std::string &title) {
+    Window root, parent, *children = nullptr, found = None;
     unsigned count = 0;
-    bool found = false;
     XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-    for (unsigned i = 0; i < count && !found; ++i) {
+    for (unsigned i = 0; i < count && found == None; ++i) {
         char *name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
-            found = title == name;
+            if (title == name) found = children[i];
             XFree(name);
         }
     }
     if (children) XFree(children);
+    return found;
+}
+
+bool XWindowTitled(const std::string &title) {
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const bool found = FindXWindow(display, title) != None;
     XCloseDisplay(display);
     return found;
+}
+
+// Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+bool SendCloseRequest(const std::string &title) {
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window window = FindXWindow(display, title);
+    if (window != None) {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return window != None;
 }
 
 void ProcessEvents() {
@@ -132,4 +156,24 @@ TEST_F(Dialog, AnActionThatClosesTheWindowEndsRun) {
     }, dialog.get());
     dialog->run();
     EXPECT_FALSE(dialog->isOpen());
+}
+
+TEST_F(Dialog, TheWindowManagersCloseRunsTheCloseAction) {
+    bool asked = false;
+    dialog->onClose([&] {
+        asked = true;
+        gtk_main_quit();
+    });
+    dialog->show();
+    ProcessEvents();
+    ASSERT_TRUE(SendCloseRequest(title));
+    // Bounded: the event loop gives up after five seconds.
+    const guint timeout = g_timeout_add_seconds(5, [](gpointer) -> gboolean {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+    }, nullptr);
+    dialog->run();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dialog->isOpen());  // the action decides what becomes of the window
+    if (asked) g_source_remove(timeout);
 }
