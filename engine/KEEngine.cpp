@@ -93,17 +93,16 @@ void RunStep(KEEngine *engine, KEWorld *world) {
     }
 }
 
-// Exactly "-c" and a host name join that host's game.
-bool JoinsHost(int argc, char **argv) { return argc == 3 && std::strcmp(argv[1], "-c") == 0; }
-
 }  // namespace
+
+bool KEJoinsHost(int argc, char **argv) { return argc == 3 && std::strcmp(argv[1], "-c") == 0; }
 
 void KEGameMain(int argc, char **argv) {
     KEInitVideo();
     KEEngine::Instance()->Init();
     KEWorld::Instance()->Init();
     KESetVBLSync();
-    if (JoinsHost(argc, argv))
+    if (KEJoinsHost(argc, argv))
         KENetworkManager::Instance()->Connect(argv[2]);
     else
         KEWorld::Instance()->NewGame(10, 10);

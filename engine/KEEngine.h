@@ -49,6 +49,9 @@ int KETryDepthSizes(const std::function<bool(int depthBits)> &trySet);
 // When the settings ask for VBL sync: swap interval 1 on the current context, or a log line saying why not.
 void KESetVBLSync();
 
+// True for exactly "-c" and a host name after the program: join that host's game.
+bool KEJoinsHost(int argc, char **argv);
+
 // The game entry, called once by the launcher's Run action; never returns.
 [[noreturn]] void KEGameMain(int argc, char **argv);
 

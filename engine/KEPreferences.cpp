@@ -58,8 +58,9 @@ bool ParseInteger(const std::string &text, long minimum, long maximum, int *out)
     return true;
 }
 
-// The line without its line end ("\n" is gone already; a "\r" before it too).
+// The line without its line end: "\n", "\r\n" or nothing at the end of the file.
 std::string WithoutLineEnd(std::string line) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }

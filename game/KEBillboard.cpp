@@ -1,7 +1,12 @@
 #include "game/KEBillboard.h"
 
-// Until the world has a camera there is no view to face.
-const float *BillboardView() { return nullptr; }
+#include "engine/KECamera.h"
+#include "game/KEWorld.h"
+
+const float *BillboardView() {
+    const KECamera *camera = KEWorld::Instance()->camera;
+    return camera ? camera->modelview : nullptr;
+}
 
 KEVector3 BillboardCorner(const KEVector3 &centre, float a, float b) {
     const float *m = BillboardView();

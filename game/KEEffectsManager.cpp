@@ -1,13 +1,14 @@
 #include "game/KEEffectsManager.h"
 
 #include "engine/KEMath.h"
+#include "engine/KETexture.h"
 #include "game/KEBillboard.h"
 #include "game/KEEmitter.h"
 
 namespace {
 
 // The OpenGL name of a texture record; 0 for none.
-unsigned TextureName(const KETexture *) { return 0; }
+unsigned TextureName(const KETexture *texture) { return texture ? texture->textureName : 0; }
 
 }  // namespace
 
@@ -81,8 +82,82 @@ void KEEffectsManager::BuildBatches() {
 void KEEffectsManager::Render() {
     if (!BillboardView()) return;
     BuildBatches();
+
+    // Effects are hidden behind solid geometry (the caller's depth test) but
+    // write no depth, and show both faces.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glDepthMask(GL_FALSE);
+
+    for (int b = 0; b < batchCount; ++b)
+        if (batches[b].quadCount > 0) DrawBatch(batches[b]);
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_CULL_FACE);
 }
 
-void KEEffectsManager::DrawBatch(const KERenderBatch &) {}
+void KEEffectsManager::DrawBatch(const KERenderBatch &batch) {
+    static const GLint kCorner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const size_t vertices = 4 * static_cast<size_t>(batch.quadCount);
+    if (positions.size() < 3 * vertices) {
+        positions.resize(3 * vertices);
+        texCoords.resize(2 * vertices);
+        colors.resize(4 * vertices);
+    }
+    GLfloat *position = positions.data();
+    GLint *texCoord = texCoords.data();
+    GLfloat *color = colors.data();
+    for (const KEParticleQuad *quad : batch.quads) {
+        if (!quad->visible) continue;
+        for (int c = 0; c < 4; ++c) {
+            *position++ = quad->corners[c].x;
+            *position++ = quad->corners[c].y;
+            *position++ = quad->corners[c].z;
+            *texCoord++ = kCorner[c][0];
+            *texCoord++ = kCorner[c][1];
+            *color++ = quad->colors[c].r;
+            *color++ = quad->colors[c].g;
+            *color++ = quad->colors[c].b;
+            *color++ = quad->colors[c].a;
+        }
+    }
+    glBlendFunc(batch.blendSource, batch.blendDestination);
+    BindTexture(batch.texture, 0);
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    glTexCoordPointer(2, GL_INT, 0, texCoords.data());
+    glColorPointer(4, GL_FLOAT, 0, colors.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices));
+}
 
-void KEEffectsManager::AddDecal(const std::string &, const KEVector3 &, const KEVector3 &, float) {}
+void KEEffectsManager::AddDecal(const std::string &textureFile, const KEVector3 &point,
+                                const KEVector3 &normal, float size) {
+    KETexture *texture = nullptr;
+    LoadTexture(&texture, textureFile, 1);
+    KEDecal decal;
+    decal.alive = 1;
+    decal.time = static_cast<float>(KEEmitter::GameTime());
+    decal.size = size;
+    decal.position = point + normal * 0.3f;
+    decal.normal = normal;
+    const KEVector3 reference = normal.y > 0.9f ? KEVector3(0.0f, 0.0f, 1.0f)
+                                                : KEVector3(0.0f, 1.0f, 0.0f);
+    decal.tangent = reference.Cross(normal);
+    decal.color = KEColor(1.0f, 1.0f, 1.0f, RandomBetween(0.7f, 1.0f));
+    const unsigned name = TextureName(texture);
+    for (KEDecalGroup &group : decalGroups) {
+        if (TextureName(group.texture) == name) {
+            group.decals.push_back(decal);
+            return;
+        }
+    }
+    decalGroups.emplace_back();
+    decalGroups.back().texture = texture;
+    decalGroups.back().decals.push_back(decal);
+}

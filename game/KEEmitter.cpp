@@ -1,18 +1,12 @@
 #include "game/KEEmitter.h"
 
 #include "engine/KEMath.h"
+#include "engine/KEPreferences.h"
+#include "engine/KEResourceManager.h"
+#include "engine/KETexture.h"
+#include "engine/KETimer.h"
 #include "game/KEBillboard.h"
 #include "game/KEEffectsManager.h"
-
-namespace {
-
-// Until the resource manager exists the effects manager lives here.
-KEEffectsManager *EffectsManager() {
-    static KEEffectsManager *manager = new KEEffectsManager();
-    return manager;
-}
-
-}  // namespace
 
 KEEmitter::KEEmitter(int count, int kind_)
     : liveCount(0), id(0), alive(1), blendSource(GL_SRC_ALPHA),
@@ -25,7 +19,9 @@ KEEmitter::KEEmitter(int count, int kind_)
         quadPointers.push_back(&quads[i]);
         KEEmitter::ResetParticle(i);
     }
-    id = EffectsManager()->Register(this);
+    // The manager (made on first use) restarts the numbering when it is made,
+    // so it must exist before this emitter's id is taken.
+    id = KEResourceManager::Instance()->effectsManager->Register(this);
 }
 
 KEEmitter::~KEEmitter() {}
@@ -67,8 +63,19 @@ void KEEmitter::UpdateQuad(int index) {
     for (KEColor &corner : q.colors) corner = c;
 }
 
-float KEEmitter::ScaledStep() { return 0.01f; }
+float KEEmitter::ScaledStep() {
+    const KETimer *timer = KETimer::Instance();
+    if (!timer) return 0.0f;
+    return float(timer->GetStep()) * float(timer->GetTimeScale());
+}
 
-double KEEmitter::GameTime() { return 0.0; }
+double KEEmitter::GameTime() {
+    const KETimer *timer = KETimer::Instance();
+    return timer ? timer->gameTime : 0.0;
+}
 
-KETexture *KEEmitter::LoadSprite(const char *) { return nullptr; }
+KETexture *KEEmitter::LoadSprite(const char *name) {
+    KETexture *sprite = nullptr;
+    LoadTexture(&sprite, gPreferences.dataDirectory + name, 1);
+    return sprite;
+}

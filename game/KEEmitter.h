@@ -48,9 +48,10 @@ public:
 
     int Count() const { return static_cast<int>(particles.size()); }
 
+    static double GameTime();                    // the engine clock's game time, seconds (0 without a clock)
+
 protected:
     static float ScaledStep();                   // the fixed step times the time scale, seconds
-    static double GameTime();                    // the engine clock's game time, seconds
     static KETexture *LoadSprite(const char *name);  // "textures/..." under the data directory, flipped
 };
 

@@ -1,10 +1,12 @@
 #include "game/KETrail.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "engine/KEEngine.h"
+#include "engine/KELog.h"
 #include "engine/KEMatrix.h"
 #include "engine/KEQuaternion.h"
+#include "engine/KETimerList.h"
 #include "game/KEBillboard.h"
 #include "game/KEBullet.h"
 
@@ -13,10 +15,19 @@ namespace {
 const float kDropAfterLifetime = 0.25f;   // seconds a detached point outlives its lifetime
 const float kMinimumLength = 1e-6f;       // shorter segments (and edge-on views) draw nothing
 
-// Once a second of real time, per trail name. Until the engine's timer list
-// exists the trail drops no points.
-bool ThrottleAllows(const char *) { return false; }
-void ForgetThrottle(const char *) {}
+const uint32_t kPointInterval = 1000;     // milliseconds of real time between points
+
+// The engine's throttle of that name: true about once a second, false at the first call.
+bool ThrottleAllows(const char *name) {
+    KETimerList *timers = KEEngine::Instance()->timerList;
+    return timers && timers->Throttle(kPointInterval, name, 0) == 1;
+}
+
+// Removes the throttle's entry, so an ended trail leaves nothing behind.
+void ForgetThrottle(const char *name) {
+    KETimerList *timers = KEEngine::Instance()->timerList;
+    if (timers) timers->throttles.erase(name);
+}
 
 // The direction from the world origin to the point one unit behind the eye.
 bool ViewVector(KEVector3 &out) {
@@ -33,26 +44,28 @@ bool ViewVector(KEVector3 &out) {
 
 KETrail::KETrail(KEBullet *bullet, const KEVector3 &offset_, KEColor startColor_,
                  KEColor endColor_, float width_, float pointLifetime_)
+    : KETrail(bullet ? bullet->link : KELink<KEObject>(), offset_, startColor_, endColor_,
+              width_, pointLifetime_) {}
+
+KETrail::KETrail(const KELink<KEObject> &followed, const KEVector3 &offset_,
+                 KEColor startColor_, KEColor endColor_, float width_, float pointLifetime_)
     : KEEmitter(kSegments, kEmitterTrail),
-      offset(offset_), startColor(startColor_), endColor(endColor_),
-      pointLifetime(pointLifetime_), width(width_), attached(bullet ? 1 : 0) {
-    if (bullet) shell = bullet->link;
+      shell(followed), offset(offset_), startColor(startColor_), endColor(endColor_),
+      pointLifetime(pointLifetime_), width(width_), attached(1) {
     texture = LoadSprite("textures/trail.png");
     for (int i = 0; i < kSegments; ++i) ResetParticle(i);
+    // A shell flies for about ten seconds: room for its points from the start,
+    // so a flying trail allocates nothing.
+    points.reserve(kSegments);
+    pointTimes.reserve(kSegments);
 }
 
-KETrail::~KETrail() {
-    char name[32];
-    ThrottleName(name, sizeof name);
-    ForgetThrottle(name);
-}
+KETrail::~KETrail() { ForgetThrottle(ThrottleName()); }
 
-void KETrail::ThrottleName(char *out, int size) const {
-    std::snprintf(out, size, "TrailUpdate%d", id);
-}
+const char *KETrail::ThrottleName() const { return KEFormat("TrailUpdate%d", id); }
 
-KEVector3 KETrail::TailPoint(const KEBullet &bullet) const {
-    return bullet.position + KEQuaternion::Rotate(offset, bullet.orientation);
+KEVector3 KETrail::TailPoint(const KEObject &object) const {
+    return object.position + KEQuaternion::Rotate(offset, object.orientation);
 }
 
 void KETrail::ResetParticle(int index) { particles[index].alive = 0; }
@@ -60,16 +73,12 @@ void KETrail::ResetParticle(int index) { particles[index].alive = 0; }
 void KETrail::Update() {
     if (attached && !shell.Get()) {
         attached = 0;
-        char name[32];
-        ThrottleName(name, sizeof name);
-        ForgetThrottle(name);
+        ForgetThrottle(ThrottleName());
     }
     for (int i = 0; i < kSegments; ++i) ResetParticle(i);
     const double now = GameTime();
     if (attached) {
-        char name[32];
-        ThrottleName(name, sizeof name);
-        if (ThrottleAllows(name)) {
+        if (ThrottleAllows(ThrottleName())) {
             points.insert(points.begin(), TailPoint(*shell.Get()));
             pointTimes.insert(pointTimes.begin(), static_cast<float>(now));
         }
@@ -91,9 +100,9 @@ KEColor KETrail::ColorAt(int index) const {
 }
 
 void KETrail::UpdateQuad(int index) {
+    if (index >= static_cast<int>(points.size()) || index >= kSegments) return;
     KEVector3 view;
     if (!ViewVector(view)) return;
-    if (index >= static_cast<int>(points.size()) || index >= kSegments) return;
     const KEVector3 &p = points[index];
     KEVector3 q;
     KEColor qColor;
@@ -101,16 +110,15 @@ void KETrail::UpdateQuad(int index) {
         q = points[index - 1];
         qColor = ColorAt(index - 1);
     } else {
-        const KEBullet *bullet = attached ? shell.Get() : nullptr;
-        if (!bullet) return;
-        q = TailPoint(*bullet);
+        const KEObject *followed = attached ? shell.Get() : nullptr;
+        if (!followed) return;
+        q = TailPoint(*followed);
         qColor = startColor;
     }
     const KEVector3 along = q - p;
-    const float length = std::sqrt(along.Dot(along));
-    if (!(length > kMinimumLength)) return;
-    const KEVector3 across = view.Cross(along * (1.0f / length));
-    if (!(std::sqrt(across.Dot(across)) > kMinimumLength)) return;
+    if (!(std::sqrt(along.Dot(along)) > kMinimumLength)) return;  // no direction: nothing drawn
+    const KEVector3 across = view.Cross(along.Normalize());
+    if (!(std::sqrt(across.Dot(across)) > kMinimumLength)) return;  // seen edge-on: no width
     const KEVector3 w = across * (0.5f * width);
     const KEColor pColor = ColorAt(index);
     particles[index].alive = 1;

@@ -9,6 +9,7 @@
 #include "game/KELink.h"
 
 class KEBullet;
+class KEObject;
 
 // The ribbon behind a flying shell: a point dropped at the shell's tail about
 // once a second (real time), each point's colour fading from startColor to
@@ -16,14 +17,14 @@ class KEBullet;
 // its old end and the trail ends. Segment i joins point i to the next newer
 // end (point i - 1, or the shell's tail for the front segment i = 0).
 //
-// The shell is seen through its KELink: KEBullet keeps `KELink<KEBullet> link`
-// made from `this` and clears it in its destructor, so the trail never reads
-// a deleted shell.
+// The shell is seen through a KELink: KEBullet keeps `KELink<KEObject> link`,
+// made from `this` in its constructor (before it makes its trail) and cleared
+// in its destructor, so the trail never reads a deleted shell.
 class KETrail : public KEEmitter {
 public:
     static const int kSegments = 20;     // particles: at most 20 segments drawn
 
-    KELink<KEBullet> shell;              // the followed shell; null once deleted
+    KELink<KEObject> shell;              // the followed shell; null once it is deleted
     KEVector3 offset;                    // the tail in the shell's frame
     KEColor startColor;                  // a point of age 0, and the shell end
     KEColor endColor;                    // a point whose age is pointLifetime
@@ -33,8 +34,12 @@ public:
     std::vector<KEVector3> points;       // newest first
     std::vector<float> pointTimes;       // game time each point was added, seconds
 
+    // Follows shell->link (no shell: a trail that ends at its first update).
     KETrail(KEBullet *shell, const KEVector3 &offset, KEColor startColor, KEColor endColor,
             float width, float pointLifetime);
+    // Follows any object through its link; the shell constructor's form for tests.
+    KETrail(const KELink<KEObject> &followed, const KEVector3 &offset, KEColor startColor,
+            KEColor endColor, float width, float pointLifetime);
     ~KETrail() override;                 // forgets the trail's throttle
 
     void Update() override;              // shell check, then one point a second or one removal
@@ -43,8 +48,8 @@ public:
 
 private:
     KEColor ColorAt(int index) const;    // point index's colour by its age
-    KEVector3 TailPoint(const KEBullet &bullet) const;
-    void ThrottleName(char *out, int size) const;  // "TrailUpdate<id>"
+    KEVector3 TailPoint(const KEObject &object) const;
+    const char *ThrottleName() const;    // "TrailUpdate<id>", in KEFormat's shared buffer
 };
 
 #endif

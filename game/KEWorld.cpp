@@ -1,22 +1,87 @@
 #include "game/KEWorld.h"
 
-#include <GL/gl.h>
 #include <SDL/SDL.h>
 
-KEWorld::KEWorld() : showFPS(0), running(0) {}
+#include <algorithm>
+
+#include "engine/KECamera.h"
+#include "engine/KECollisionCache.h"
+#include "engine/KEConsole.h"
+#include "engine/KEEngine.h"
+#include "engine/KEPreferences.h"
+#include "engine/KEResourceManager.h"
+#include "engine/KETexture.h"
+#include "engine/KETimer.h"
+#include "game/KEEffectsManager.h"
+#include "game/KEGround.h"
+#include "game/KEObject.h"
+#include "game/KEPhysicsWorld.h"
+#include "game/KETank.h"
+#include "net/KENetworkManager.h"
+
+namespace {
+
+// A battle larger than this is not started: counts come from the console and
+// grow by 10 with every won battle.
+const int kMaxArmy = 2000;
+
+// Deletes every object of the list; the list is emptied before the first
+// delete, so nothing a destructor does can disturb the walk.
+template <class T>
+void DeleteAll(std::vector<T *> &list) {
+    std::vector<T *> doomed;
+    doomed.swap(list);
+    for (T *object : doomed) delete object;
+}
+
+}  // namespace
+
+KEWorld::KEWorld()
+    : physicsWorld(nullptr), camera(nullptr), ground(nullptr), playerArmy(0), enemyArmy(0),
+      showFPS(0), running(0), cursorTexture(nullptr), lastEnemyCount(0) {}
 
 KEWorld *KEWorld::Instance() {
     static KEWorld *world = new KEWorld();
     return world;
 }
 
-void KEWorld::Init() { showFPS = 1; }
-void KEWorld::Clear() {}
-void KEWorld::NewGame(int, int) { running = 1; }
-void KEWorld::HandleInput() {}
-void KEWorld::Update() {}
+void KEWorld::Init() {
+    KETimer::Instance()->step = 0.01;
+    SetupRenderer();
+    SDL_ShowCursor(0);
+    showFPS = 1;
+    LoadTexture(&cursorTexture, gPreferences.dataDirectory + "textures/cursor.png", 1);
+}
 
-void KEWorld::Render() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapBuffers();
+void KEWorld::Clear() {
+    if (!ground) return;  // no battle: nothing at all, not even the clock
+    KETimer::Instance()->gameTime = 0.0;
+    delete camera;
+    camera = nullptr;
+    delete ground;
+    ground = nullptr;
+    // The physics world still stands: each destructor removes its body from it.
+    DeleteAll(tanks);
+    DeleteAll(objects);
+    KENetworkManager *network = KENetworkManager::Instance();
+    if (network && network->active) network->ClearBattleMaps();
+    KEResourceManager::Instance()->effectsManager->Clear();
+    delete physicsWorld;
+    physicsWorld = nullptr;
+}
+
+void KEWorld::NewGame(int enemyCount, int playerCount) {
+    enemyCount = std::clamp(enemyCount, 0, kMaxArmy);
+    playerCount = std::clamp(playerCount, 0, kMaxArmy);
+    Clear();
+    if (KEConsole *console = KEEngine::Instance()->console) console->isOpen = 0;
+    physicsWorld = new KEPhysicsWorld();
+    ground = new KEGround(enemyCount, playerCount);
+    camera = new KECamera();
+    playerArmy = playerCount;
+    enemyArmy = enemyCount;
+    lastEnemyCount = enemyCount;
+    // The bodies keep their shapes; the cache lets go of its references.
+    KEResourceManager::Instance()->collisionCache->ReleaseAll();
+    running = 1;
 }

@@ -1,0 +1,101 @@
+#include "game/KEObject.h"
+
+#include <GL/gl.h>
+
+#include "engine/KEModel.h"
+#include "engine/KEModelCache.h"
+#include "engine/KEPreferences.h"
+#include "engine/KEResourceManager.h"
+#include "game/KEPhysicsWorld.h"
+#include "game/KEWorld.h"
+
+namespace {
+
+PhysicsWorldHandle CurrentPhysicsWorld() {
+    const KEPhysicsWorld *physics = KEWorld::Instance()->physicsWorld;
+    return physics ? physics->world : nullptr;
+}
+
+bool IsNonZero(const KEVector3 &v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
+
+}  // namespace
+
+KEObject::KEObject()
+    : alive(1), model(nullptr), body(nullptr) {}
+
+KEObject::KEObject(const std::string &modelName) : KEObject() {
+    KEResourceManager::Instance()->modelCache->Get(&model, modelName, 1.0f);
+    MakeBoxBody(50.0f);
+}
+
+KEObject::KEObject(const std::string &name, const KEVector3 &where, const KEQuaternion &rotation)
+    : KEObject() {
+    KEResourceManager::Instance()->modelCache->Get(
+        &model, gPreferences.dataDirectory + "objects/" + name, 1.0f);
+    MakeBoxBody(0.25f);
+    PhysicsBodySetAutoFreeze(body, 0);
+    PhysicsWorldUnfreezeBody(CurrentPhysicsWorld(), body);
+    SetTransform(where, rotation);
+}
+
+KEObject::~KEObject() {
+    const PhysicsWorldHandle world = CurrentPhysicsWorld();
+    if (body && world) PhysicsDestroyBody(world, body);
+}
+
+void KEObject::MakeBoxBody(float mass) {
+    const PhysicsWorldHandle world = CurrentPhysicsWorld();
+    const KEVector3 size = model->boundsMax - model->boundsMin;
+    const PhysicsCollisionHandle box = PhysicsCreateBox(world, size.x, size.y, size.z, nullptr);
+    body = PhysicsCreateBody(world, box);
+    PhysicsReleaseCollision(world, box);
+    PhysicsBodySetMassMatrix(body, mass, mass, mass, mass);
+    ClaimBody();
+    PhysicsBodySetForceAndTorqueCallback(body, ApplyForceAndTorque);
+}
+
+void KEObject::Render() {
+    glPushMatrix();
+    glTranslatef(position.x, position.y, position.z);
+    glMultMatrixf(orientation.ToMatrix().m);
+    model->Draw();
+    glPopMatrix();
+}
+
+void KEObject::Kill() { alive = 0; }
+
+void KEObject::SetTransform(const KEVector3 &where, const KEQuaternion &rotation) {
+    KEMatrix m = rotation.ToMatrix();
+    m.SetTranslation(where);
+    position = where;
+    orientation = rotation;
+    PhysicsBodySetMatrix(body, m.m);
+    PhysicsBodyGetAABB(body, &boundsMin.x, &boundsMax.x);
+}
+
+void KEObject::ReadPoseFromBody() {
+    KEMatrix m;
+    PhysicsBodyGetMatrix(body, m.m);
+    PhysicsBodyGetAABB(body, &boundsMin.x, &boundsMax.x);
+    position = m.GetTranslation();
+    orientation = KEQuaternion::FromMatrix(m);
+}
+
+void KEObject::ClaimBody() { PhysicsBodySetUserData(body, static_cast<KEObject *>(this)); }
+
+KEObject *KEObject::FromBody(PhysicsBodyHandle body) {
+    return static_cast<KEObject *>(PhysicsBodyGetUserData(body));
+}
+
+void KEObject::ApplyForceAndTorque(PhysicsBodyHandle body) {
+    KEObject *object = FromBody(body);
+    if (IsNonZero(object->pendingForce)) {
+        PhysicsBodyAddForce(body, &object->pendingForce.x);
+        object->pendingForce = KEVector3();
+    }
+    if (IsNonZero(object->pendingTorque)) {
+        PhysicsBodyAddTorque(body, &object->pendingTorque.x);
+        object->pendingTorque = KEVector3();
+    }
+    object->ReadPoseFromBody();
+}

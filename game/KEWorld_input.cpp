@@ -1,0 +1,111 @@
+// The player's part of a step: quitting, the console, the next battle, display
+// toggles, the camera and barriers.
+#include "game/KEWorld.h"
+
+#include <GL/glu.h>
+#include <SDL/SDL_keysym.h>
+
+#include "engine/KECamera.h"
+#include "engine/KEConsole.h"
+#include "engine/KEEngine.h"
+#include "engine/KEInput.h"
+#include "engine/KEMath.h"
+#include "engine/KEPlane.h"
+#include "engine/KEPreferences.h"
+#include "engine/KESegment.h"
+#include "engine/KETexture.h"
+#include "game/KEBarrier.h"
+#include "game/KEGround.h"
+
+namespace {
+
+const float kPanStep = 8.0f;    // units per step
+const float kZoomStep = 20.0f;  // units per step or wheel notch
+const int kWheelUp = 4, kWheelDown = 5, kLeftButton = 1;
+const unsigned kPolygonLine = 0x1B01, kPolygonFill = 0x1B02;
+
+// Cmd on this platform: Ctrl, Meta or Super, left or right.
+bool CmdHeld(const KEInput &input) {
+    static const int keys[] = {SDLK_RCTRL, SDLK_LCTRL, SDLK_RMETA, SDLK_LMETA, SDLK_LSUPER, SDLK_RSUPER};
+    for (int key : keys)
+        if (input.IsKeyDown(key)) return true;
+    return false;
+}
+
+}  // namespace
+
+void KEWorld::HandleInput() {
+    KEEngine *engine = KEEngine::Instance();
+    KEInput &input = *engine->input;
+    const bool cmd = CmdHeld(input);
+    if (cmd && input.WasKeyPressed(SDLK_q)) KEQuit(0);
+    KEConsole &console = *engine->console;
+    if (console.isOpen) {
+        console.HandleKeys();
+        return;
+    }
+    if (input.WasKeyPressed(SDLK_BACKQUOTE) || (cmd && input.WasKeyPressed(SDLK_c))) console.isOpen = 1;
+    const bool space = input.WasKeyPressed(SDLK_SPACE);
+    if (space) StartNextBattle();
+    if (cmd && input.WasKeyPressed(SDLK_f)) showFPS ^= 1;
+    if (camera) {  // the camera and barriers need a battle
+        ZoomCamera();
+        if (input.WasButtonPressed(kLeftButton) || space) DropBarrierAtCursor();
+        PanCamera();
+    }
+    if (cmd && input.WasKeyPressed(SDLK_i))
+        engine->polygonMode = engine->polygonMode == int(kPolygonLine) ? kPolygonFill : kPolygonLine;
+}
+
+void KEWorld::StartNextBattle() {
+    if (playerArmy == 0) NewGame(10, 10);
+    else if (enemyArmy == 0) NewGame(lastEnemyCount + 10, playerArmy);
+}
+
+void KEWorld::ZoomCamera() {
+    const KEInput &input = *KEEngine::Instance()->input;
+    if (input.WasButtonReleased(kWheelUp) || input.IsKeyDown(SDLK_e)) camera->Zoom(kZoomStep);
+    else if (input.WasButtonReleased(kWheelDown)) camera->Zoom(-kZoomStep);
+    else if (input.IsKeyDown(SDLK_q)) camera->Zoom(-kZoomStep);
+}
+
+void KEWorld::PanCamera() {
+    const KEInput &input = *KEEngine::Instance()->input;
+    if (input.IsKeyDown(SDLK_a)) camera->eye.x -= kPanStep;
+    if (input.IsKeyDown(SDLK_d)) camera->eye.x += kPanStep;
+    if (input.IsKeyDown(SDLK_w)) camera->eye.z -= kPanStep;
+    if (input.IsKeyDown(SDLK_s)) camera->eye.z += kPanStep;
+}
+
+void KEWorld::DropBarrierAtCursor() {
+    float x = 0.0f, y = 0.0f;
+    KEEngine::Instance()->input->GetCursor(&x, &y);
+    y = float(gPreferences.screenHeight) - y;
+    // Bring the camera's stored view up to the eye where it stands now; the
+    // frame drawn later clears all of this. Without GL the last view serves.
+    if (KEHasGLContext()) PrepareView();
+    KEVector3 hit;
+    if (PickGround(x, y, hit)) DropBarrier(hit);
+}
+
+bool KEWorld::PickGround(float x, float y, KEVector3 &hit) const {
+    if (!camera) return false;
+    double n[3], f[3];
+    if (!gluUnProject(x, y, 0.0, camera->modelviewDouble, camera->projectionDouble, camera->viewport,
+                      &n[0], &n[1], &n[2]) ||
+        !gluUnProject(x, y, 1.0, camera->modelviewDouble, camera->projectionDouble, camera->viewport,
+                      &f[0], &f[1], &f[2]))
+        return false;
+    const KEVector3 nearPoint{float(n[0]), float(n[1]), float(n[2])};
+    const KEVector3 farPoint{float(f[0]), float(f[1]), float(f[2])};
+    const KESegment ray(camera->eye, camera->eye + (farPoint - nearPoint) * 1000.0f);
+    const KEPlane groundPlane(KEVector3(0.0f, 1.0f, 0.0f), KEVector3());
+    return IntersectSegmentPlane(ray, groundPlane, hit) == 1;
+}
+
+KEObject *KEWorld::DropBarrier(const KEVector3 &point) {
+    if (!ground || !KEGround::OnStrip(point)) return nullptr;
+    KEBarrier *barrier = new KEBarrier(point);
+    objects.push_back(barrier);
+    return barrier;
+}

@@ -1,0 +1,230 @@
+// Bodies of the rigid-body kit: creation, destruction and their settings.
+
+#include "Physics_local.h"
+
+#include <cmath>
+
+using namespace physics_kit;
+
+namespace physics_kit {
+
+Body *Live(PhysicsBodyHandle handle) { return handle ? handle->live : nullptr; }
+
+void Body::WorldBox(btVector3 &lo, btVector3 &hi) const {
+    const btTransform &t = object.getWorldTransform();
+    if (shape->shape) {
+        shape->shape->getAabb(t, lo, hi);
+    } else {
+        lo = hi = t.getOrigin();
+    }
+}
+
+void SetDirty(Body *b) {
+    b->dirty = true;
+    b->Wake();
+}
+
+}  // namespace physics_kit
+
+namespace {
+
+btVector3 Vec(const float v[3]) { return btVector3(v[0], v[1], v[2]); }
+
+void Put(const btVector3 &v, float out[3]) {
+    out[0] = v.x();
+    out[1] = v.y();
+    out[2] = v.z();
+}
+
+void PutZero(float out[3]) { out[0] = out[1] = out[2] = 0.0f; }
+
+// Inverse of a mass or an inertia: 0 (immovable) for anything not positive.
+float Inverse(float v) { return (std::isfinite(v) && v > 0) ? 1.0f / v : 0.0f; }
+
+}  // namespace
+
+extern "C" {
+
+PhysicsBodyHandle PhysicsCreateBody(PhysicsWorldHandle world, PhysicsCollisionHandle collision) {
+    if (!world) return nullptr;
+    auto *b = new Body();
+    if (!collision) collision = PhysicsCreateBox(world, 0, 0, 0, nullptr);
+    else PhysicsAddCollisionReference(collision);
+    b->shape = collision;
+    b->object.setUserPointer(b);
+    if (collision->shape) b->object.setCollisionShape(collision->shape.get());
+    world->handles.push_back(PhysicsBody{world, b});
+    b->handle = &world->handles.back();
+    world->joining.push_back(b);
+    ++world->liveBodies;
+    return b->handle;
+}
+
+void PhysicsDestroyBody(PhysicsWorldHandle, PhysicsBodyHandle body) {
+    Body *b = Live(body);
+    if (!b) return;
+    PhysicsWorld *world = body->world;
+    body->live = nullptr;
+    b->dead = true;
+    --world->liveBodies;
+    world->buried.push_back(b);
+    if (!world->stepping) world->Bury();
+}
+
+int PhysicsBodyIsValid(PhysicsBodyHandle body) { return Live(body) != nullptr; }
+
+PhysicsCollisionHandle PhysicsBodyGetCollision(PhysicsBodyHandle body) {
+    Body *b = Live(body);
+    return b ? b->shape : nullptr;
+}
+
+void PhysicsBodySetUserData(PhysicsBodyHandle body, void *userData) {
+    if (Body *b = Live(body)) b->userData = userData;
+}
+
+void *PhysicsBodyGetUserData(PhysicsBodyHandle body) {
+    Body *b = Live(body);
+    return b ? b->userData : nullptr;
+}
+
+void PhysicsBodySetMatrix(PhysicsBodyHandle body, const float matrix[16]) {
+    Body *b = Live(body);
+    if (!b) return;
+    b->object.getWorldTransform().setFromOpenGLMatrix(matrix);
+    SetDirty(b);
+}
+
+void PhysicsBodyGetMatrix(PhysicsBodyHandle body, float matrix[16]) {
+    Body *b = Live(body);
+    btTransform t = b ? b->object.getWorldTransform() : btTransform::getIdentity();
+    t.getOpenGLMatrix(matrix);
+}
+
+void PhysicsBodyGetAABB(PhysicsBodyHandle body, float boxMin[3], float boxMax[3]) {
+    Body *b = Live(body);
+    if (!b) {
+        PutZero(boxMin);
+        PutZero(boxMax);
+        return;
+    }
+    btVector3 lo, hi;
+    b->WorldBox(lo, hi);
+    Put(lo, boxMin);
+    Put(hi, boxMax);
+}
+
+void PhysicsBodySetMassMatrix(PhysicsBodyHandle body, float mass, float ixx, float iyy, float izz) {
+    Body *b = Live(body);
+    if (!b) return;
+    b->mass = mass;
+    b->invMass = Inverse(mass);
+    b->inertia = btVector3(ixx, iyy, izz);
+    b->invInertia = btVector3(Inverse(ixx), Inverse(iyy), Inverse(izz));
+    b->Wake();
+}
+
+void PhysicsBodyGetMassMatrix(PhysicsBodyHandle body, float *mass, float *ixx, float *iyy, float *izz) {
+    Body *b = Live(body);
+    if (mass) *mass = b ? b->mass : 0.0f;
+    if (ixx) *ixx = b ? b->inertia.x() : 0.0f;
+    if (iyy) *iyy = b ? b->inertia.y() : 0.0f;
+    if (izz) *izz = b ? b->inertia.z() : 0.0f;
+}
+
+void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupId group) {
+    Body *b = Live(body);
+    if (!b || group == b->group || !body->world->materials.Valid(group)) return;
+    b->group = group;
+    b->regroup = true;
+}
+
+PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body) {
+    Body *b = Live(body);
+    return b ? b->group : 0;
+}
+
+void PhysicsBodySetForceAndTorqueCallback(PhysicsBodyHandle body, PhysicsForceAndTorqueCallback callback) {
+    if (Body *b = Live(body)) b->forceCallback = callback;
+}
+
+void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCallback callback) {
+    if (Body *b = Live(body)) b->transformCallback = callback;
+}
+
+void PhysicsBodyAddForce(PhysicsBodyHandle body, const float force[3]) {
+    Body *b = Live(body);
+    if (!b) return;
+    b->force += Vec(force);
+    if (!b->force.isZero()) b->Wake();
+}
+
+void PhysicsBodyAddTorque(PhysicsBodyHandle body, const float torque[3]) {
+    Body *b = Live(body);
+    if (!b) return;
+    b->torque += Vec(torque);
+    if (!b->torque.isZero()) b->Wake();
+}
+
+void PhysicsBodySetForce(PhysicsBodyHandle body, const float force[3]) {
+    if (Body *b = Live(body)) b->force = Vec(force);
+}
+
+void PhysicsBodySetTorque(PhysicsBodyHandle body, const float torque[3]) {
+    if (Body *b = Live(body)) b->torque = Vec(torque);
+}
+
+void PhysicsBodyGetForce(PhysicsBodyHandle body, float force[3]) {
+    Body *b = Live(body);
+    b ? Put(b->force, force) : PutZero(force);
+}
+
+void PhysicsBodySetVelocity(PhysicsBodyHandle body, const float velocity[3]) {
+    if (Body *b = Live(body)) {
+        b->velocity = Vec(velocity);
+        b->Wake();
+    }
+}
+
+void PhysicsBodyGetVelocity(PhysicsBodyHandle body, float velocity[3]) {
+    Body *b = Live(body);
+    b ? Put(b->velocity, velocity) : PutZero(velocity);
+}
+
+void PhysicsBodySetOmega(PhysicsBodyHandle body, const float omega[3]) {
+    if (Body *b = Live(body)) {
+        b->omega = Vec(omega);
+        b->Wake();
+    }
+}
+
+void PhysicsBodyGetOmega(PhysicsBodyHandle body, float omega[3]) {
+    Body *b = Live(body);
+    b ? Put(b->omega, omega) : PutZero(omega);
+}
+
+void PhysicsBodySetDampingVector(PhysicsBodyHandle body, const float damping[3]) {
+    if (Body *b = Live(body)) b->damping = Vec(damping);
+}
+
+void PhysicsBodySetAutoFreeze(PhysicsBodyHandle body, int autoFreeze) {
+    if (Body *b = Live(body)) {
+        b->autoFreeze = autoFreeze != 0;
+        b->restSteps = 0;
+    }
+}
+
+int PhysicsBodyGetAutoFreeze(PhysicsBodyHandle body) {
+    Body *b = Live(body);
+    return b ? b->autoFreeze : 0;
+}
+
+int PhysicsBodyGetFrozen(PhysicsBodyHandle body) {
+    Body *b = Live(body);
+    return b ? b->frozen : 0;
+}
+
+void PhysicsWorldUnfreezeBody(PhysicsWorldHandle, PhysicsBodyHandle body) {
+    if (Body *b = Live(body)) b->Wake();
+}
+
+}  // extern "C"

@@ -1,0 +1,350 @@
+// The console's command parser, key handling and bounded formatting, driven
+// with a recording command target and an input state set by hand.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/KECommandTarget.h"
+#include "engine/KEConsole.h"
+#include "engine/KEInput.h"
+
+namespace {
+
+// Records every command as one line of text.
+class RecordingTarget : public KECommandTarget {
+public:
+    std::vector<std::string> calls;
+
+    void NewGame(int enemies, int players) override {
+        calls.push_back("NewGame " + std::to_string(enemies) + " " + std::to_string(players));
+    }
+    void Connect(const std::string &host) override { calls.push_back("Connect " + host); }
+    void ConnectHomebase() override { calls.push_back("ConnectHomebase"); }
+    void Disconnect() override { calls.push_back("Disconnect"); }
+    void StartServer(int isPublic) override { calls.push_back("StartServer " + std::to_string(isPublic)); }
+    void Say(const std::string &text) override { calls.push_back("Say " + text); }
+};
+
+using Lines = std::vector<std::string>;
+
+// SDL 1.2 key codes used below.
+const int kBackspace = 8, kReturn = 13, kEscape = 27, kSpace = 32, kBackquote = 96;
+const int kKeyA = 97, kKeyB = 98, kKeyC = 99;
+const int kUp = 273, kDown = 274, kRightShift = 303, kLeftShift = 304;
+const int kKeypad1 = 257, kF1 = 282;
+
+// A console fed one step at a time: keys go down in a step and stay held until
+// released; each step ends as the main loop ends it.
+class ConsoleKeys : public ::testing::Test {
+protected:
+    RecordingTarget target;
+    KEConsole console{&target};
+    KEInput input;
+
+    void SetUp() override { console.isOpen = 1; }
+
+    void Down(int key, uint16_t unicode = 0) {
+        input.keyDown[key] = 1;
+        input.keyUnicode[key] = unicode;
+    }
+    void Up(int key) { input.keyDown[key] = 0; }
+    void Step() {
+        console.HandleKeys(input);
+        input.EndTick();
+    }
+    // Presses key alone for one step and releases it in the next.
+    void Tap(int key, uint16_t unicode = 0) {
+        Down(key, unicode);
+        Step();
+        Up(key);
+        Step();
+    }
+    void Type(const std::string &text) {
+        for (char c : text) Tap(static_cast<unsigned char>(c));
+    }
+};
+
+}  // namespace
+
+// ---- The command table --------------------------------------------------
+
+struct CommandCase {
+    const char *line;
+    Lines calls;   // what the target was asked to do
+    Lines output;  // what the console shows afterwards
+};
+
+void PrintTo(const CommandCase &c, std::ostream *os) { *os << '"' << c.line << '"'; }
+
+class ConsoleCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ConsoleCommands, RunLineCallsTheMatchingCommand) {
+    const CommandCase &c = GetParam();
+    RecordingTarget target;
+    KEConsole console(&target);
+    console.line = c.line;
+    console.RunLine();
+    EXPECT_EQ(target.calls, c.calls);
+    EXPECT_EQ(console.output, c.output);
+}
+
+const CommandCase kCommandCases[] = {
+    // Battles: the enemy count from the argument, always 10 of the player's.
+    {"/map 5", {"NewGame 5 10"}, {}},
+    {"/map 5 and more words", {"NewGame 5 10"}, {}},
+    {"/map -3", {"NewGame -3 10"}, {}},
+    {"/map 0", {"NewGame 0 10"}, {}},
+    {"/MAP 7", {"NewGame 7 10"}, {}},
+    {"/mapping 7", {"NewGame 7 10"}, {}},
+    {"/map  12", {"NewGame 12 10"}, {}},
+    {"/map 400", {"NewGame 400 10"}, {}},
+    // A count that cannot be read, or more than the enemy base holds, starts nothing.
+    {"/map", {}, {"/map", "No battle: /map needs a number of enemy tanks, at most 400"}},
+    {"/map5", {}, {"/map5", "No battle: /map needs a number of enemy tanks, at most 400"}},
+    {"/map five", {}, {"/map five", "No battle: /map needs a number of enemy tanks, at most 400"}},
+    {"/map ", {}, {"/map ", "No battle: /map needs a number of enemy tanks, at most 400"}},
+    {"/map 401", {}, {"/map 401", "No battle: at most 400 enemy tanks fit in their base"}},
+    {"/map 99999999999", {}, {"/map 99999999999", "No battle: /map needs a number of enemy tanks, at most 400"}},
+    // The network commands.
+    {"/connect example.org", {"Connect example.org"}, {}},
+    {"/connect", {"Connect /connect"}, {}},
+    {"/Connect a b", {"Connect a b"}, {}},
+    {"/leave", {"Disconnect"}, {}},
+    {"/disconnect", {"Disconnect"}, {}},
+    {"/serve", {"StartServer 1"}, {}},
+    {"/server now", {"StartServer 1"}, {}},
+    {"/homebase", {"ConnectHomebase"}, {}},
+    {"/HomeBase please", {"ConnectHomebase"}, {}},
+    {"/say two words", {"Say two words"}, {}},
+    {"/say  leading blank", {"Say  leading blank"}, {}},
+    {"/sayhello", {"Say /sayhello"}, {}},
+    // Unknown slash commands are shown, with the typed text never read as a format.
+    {"/dance", {}, {"/dance", "Unknown Command '/dance'"}},
+    {"/", {}, {"/", "Unknown Command '/'"}},
+    {"/s", {}, {"/s", "Unknown Command '/s'"}},
+    {"/%s%n%d", {}, {"/%s%n%d", "Unknown Command '/%s%n%d'"}},
+    // Everything else is chat, the empty line included.
+    {"hello there", {"Say hello there"}, {}},
+    {"clear", {"Say clear"}, {}},
+    {"", {"Say "}, {}},
+    {"%n%s", {"Say %n%s"}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ConsoleCommands, ::testing::ValuesIn(kCommandCases));
+
+TEST(ConsoleClear, EmptiesHistoryAndOutputInAnyCase) {
+    for (const char *word : {"/clear", "/CLEAR", "/Clear", "/clear everything"}) {
+        SCOPED_TRACE(word);
+        RecordingTarget target;
+        KEConsole console(&target);
+        console.Echo("%s", "old");
+        console.Print("%s", "older");
+        console.line = word;
+        console.RunLine();
+        EXPECT_TRUE(console.history.empty());
+        EXPECT_TRUE(console.output.empty());
+        EXPECT_TRUE(target.calls.empty());
+    }
+}
+
+TEST(ConsoleArguments, TextIntAndFloatFollowTheFirstBlank) {
+    KEConsole console(nullptr);
+    console.line = "/cmd  12.5 rest";
+    EXPECT_EQ(console.ArgumentText(), " 12.5 rest");
+    EXPECT_EQ(console.ArgumentInt(), 12);
+    EXPECT_FLOAT_EQ(console.ArgumentFloat(), 12.5f);
+    console.line = "/cmd";
+    EXPECT_EQ(console.ArgumentText(), "/cmd");
+    EXPECT_EQ(console.ArgumentInt(), 0);
+    int value = 7;
+    EXPECT_FALSE(console.ReadArgumentInt(&value));
+    EXPECT_EQ(value, 7);
+    console.line = "/cmd -42x";
+    EXPECT_TRUE(console.ReadArgumentInt(&value));
+    EXPECT_EQ(value, -42);
+}
+
+TEST(ConsoleMatch, IsACaseBlindPrefixThatLeavesTheLine) {
+    EXPECT_TRUE(KEConsole::MatchesCommand("/CLEAR", "/clear"));
+    EXPECT_TRUE(KEConsole::MatchesCommand("/clearing", "/Clear"));
+    EXPECT_FALSE(KEConsole::MatchesCommand("/cle", "/clear"));
+    EXPECT_FALSE(KEConsole::MatchesCommand("clear", "/clear"));
+    EXPECT_TRUE(KEConsole::MatchesCommand("anything", ""));
+}
+
+// ---- Bounded formatting -------------------------------------------------
+
+TEST(ConsoleFormatting, LongTextIsCutToTheLineLimit) {
+    RecordingTarget target;
+    KEConsole console(&target);
+    const std::string typed = "/" + std::string(5000, 'x');
+    console.line = typed;
+    console.RunLine();
+    ASSERT_EQ(console.history.size(), 1u);
+    ASSERT_EQ(console.output.size(), 2u);
+    EXPECT_EQ(console.history[0], typed.substr(0, KEConsole::kMaxTextLength));
+    EXPECT_EQ(console.output[1], ("Unknown Command '" + typed).substr(0, KEConsole::kMaxTextLength));
+
+    // Chat goes to the network manager whole; it bounds what it sends.
+    console.line = std::string(5000, 'y');
+    console.RunLine();
+    ASSERT_EQ(target.calls.size(), 1u);
+    EXPECT_EQ(target.calls[0], "Say " + std::string(5000, 'y'));
+}
+
+TEST(ConsoleFormatting, EchoAndPrintFillTheirLists) {
+    KEConsole console(nullptr);
+    console.Echo("a %d", 1);
+    console.Print("b %s", "two");
+    EXPECT_EQ(console.history, Lines({"a 1"}));
+    EXPECT_EQ(console.output, Lines({"a 1", "b two"}));
+}
+
+// ---- Keys ---------------------------------------------------------------
+
+TEST_F(ConsoleKeys, LettersTypedInSeparateStepsMakeTheLine) {
+    Type("abc");
+    EXPECT_EQ(console.line, "abc");
+}
+
+TEST_F(ConsoleKeys, AHeldKeyTypesOnce) {
+    Down(kKeyA);
+    Step();
+    Step();
+    Step();
+    EXPECT_EQ(console.line, "a");
+}
+
+TEST_F(ConsoleKeys, KeysOfOneStepAreTypedInKeyCodeOrder) {
+    Down(kKeyB);
+    Down(kKeyA);
+    Down(kSpace);
+    Step();
+    EXPECT_EQ(console.line, " ab");
+}
+
+TEST_F(ConsoleKeys, ShiftTypesTheKeysUnicode) {
+    for (int shift : {kLeftShift, kRightShift}) {
+        SCOPED_TRACE(shift);
+        console.line.clear();
+        Down(shift);
+        Step();
+        Tap(kKeyA, 'A');
+        Tap('1', '!');
+        Tap(kKeyB, 0);     // no character in the event
+        Tap(kKeyC, 0xE9);  // outside 1 to 127
+        Up(shift);
+        Step();
+        EXPECT_EQ(console.line, "A!");
+    }
+}
+
+TEST_F(ConsoleKeys, KeysWithoutACharacterTypeNothing) {
+    for (int key : {305, 306, 309, 310, 311, 312, kLeftShift, kRightShift, kUp, kDown, kKeypad1, kF1}) Tap(key);
+    EXPECT_EQ(console.line, "");
+}
+
+TEST_F(ConsoleKeys, BackspaceRemovesTheLastCharacter) {
+    Tap(kBackspace);
+    EXPECT_EQ(console.line, "");
+    Type("ab");
+    Tap(kBackspace);
+    EXPECT_EQ(console.line, "a");
+}
+
+TEST_F(ConsoleKeys, UpRecallsTheLastUnknownCommandAndDownEmpties) {
+    Type("xy");
+    Tap(kUp);
+    EXPECT_EQ(console.line, "xy");  // nothing to recall yet
+    console.line = "/first";
+    Tap(kReturn);
+    console.line = "/second";
+    Tap(kReturn);
+    Tap(kUp);
+    EXPECT_EQ(console.line, "/second");
+    Tap(kDown);
+    EXPECT_EQ(console.line, "");
+}
+
+TEST_F(ConsoleKeys, CommandsThatRunLeaveNothingToRecall) {
+    Type("/serve");
+    Tap(kReturn);
+    Type("hi");
+    Tap(kReturn);
+    EXPECT_EQ(target.calls, Lines({"StartServer 1", "Say hi"}));
+    EXPECT_TRUE(console.history.empty());
+    Tap(kUp);
+    EXPECT_EQ(console.line, "");
+}
+
+TEST_F(ConsoleKeys, ReturnRunsTheLineAndDropsTheStepsOtherKeys) {
+    Type("/map 3");
+    Down(kKeyA);
+    Down(kReturn);
+    Step();
+    EXPECT_EQ(target.calls, Lines({"NewGame 3 10"}));
+    EXPECT_EQ(console.line, "");
+    Up(kKeyA);
+    Up(kReturn);
+    Step();
+    EXPECT_EQ(console.line, "");
+}
+
+TEST_F(ConsoleKeys, ReturnOnAnEmptyLineSendsEmptyChat) {
+    Tap(kReturn);
+    EXPECT_EQ(target.calls, Lines({"Say "}));
+}
+
+TEST_F(ConsoleKeys, CloseKeysEmptyTheLineAndKeepTheLists) {
+    struct Close { const char *name; std::vector<int> held; int pressed; };
+    const Close closes[] = {
+        {"backquote", {}, kBackquote},
+        {"escape", {}, kEscape},
+        {"ctrl+c", {306}, kKeyC},
+        {"right ctrl+c", {305}, kKeyC},
+        {"meta+c", {310}, kKeyC},
+        {"right meta+c", {309}, kKeyC},
+        {"super+c", {311}, kKeyC},
+        {"right super+c", {312}, kKeyC},
+    };
+    for (const Close &close : closes) {
+        SCOPED_TRACE(close.name);
+        console.isOpen = 1;
+        console.line = "/unknown";
+        Tap(kReturn);
+        Type("abc");
+        for (int key : close.held) Down(key);
+        Step();
+        Down(close.pressed);
+        Step();
+        EXPECT_EQ(console.isOpen, 0);
+        EXPECT_EQ(console.line, "");
+        EXPECT_FALSE(console.history.empty());
+        EXPECT_FALSE(console.output.empty());
+        Up(close.pressed);
+        for (int key : close.held) Up(key);
+        Step();
+    }
+}
+
+TEST_F(ConsoleKeys, CWithoutCommandIsTyped) {
+    Tap(kKeyC);
+    EXPECT_EQ(console.isOpen, 1);
+    EXPECT_EQ(console.line, "c");
+}
+
+TEST_F(ConsoleKeys, TypedPercentSignsStayText) {
+    Type("/%s%n");
+    Tap(kReturn);
+    EXPECT_EQ(console.output, Lines({"/%s%n", "Unknown Command '/%s%n'"}));
+}
+
+TEST_F(ConsoleKeys, AVeryLongTypedLineRunsWithoutHarm) {
+    console.line = "/" + std::string(100000, 'z');
+    Tap(kKeyA);
+    Tap(kReturn);
+    ASSERT_EQ(console.output.size(), 2u);
+    EXPECT_EQ(console.output[0].size(), static_cast<std::size_t>(KEConsole::kMaxTextLength));
+}

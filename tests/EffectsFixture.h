@@ -1,0 +1,62 @@
+#ifndef KE_EFFECTS_FIXTURE_H
+#define KE_EFFECTS_FIXTURE_H
+
+// Effects without a window: the engine clock at the battle's step of 0.01 s,
+// a tick source the test drives, a fresh effects manager (ids from 1), a
+// seeded random stream and the world camera looking straight down from
+// (0, 600, 0) with -z at the top, as KECamera::Apply leaves it.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/KECamera.h"
+#include "engine/KEEngine.h"
+#include "engine/KEResourceManager.h"
+#include "engine/KETicks.h"
+#include "engine/KETimer.h"
+#include "engine/KETimerList.h"
+#include "game/KEEffectsManager.h"
+#include "game/KEWorld.h"
+
+class EffectsFixture {
+public:
+    static uint32_t &Ticks() {
+        static uint32_t ticks = 0;
+        return ticks;
+    }
+
+    KECamera camera;
+
+    explicit EffectsFixture(unsigned seed = 1) {
+        KEEngine *engine = KEEngine::Instance();
+        if (!engine->timer) engine->timer = new KETimer();
+        if (!engine->timerList) engine->timerList = new KETimerList();
+        engine->timer->step = 0.01;
+        engine->timer->timeScale = 1.0;
+        engine->timer->gameTime = 0.0;
+        engine->timerList->throttles.clear();
+        Ticks() = 5000;
+        KETicks::SetSource([] { return Ticks(); });
+        KEResourceManager::Instance()->Reset();
+        srandom(seed);
+        LookDown(camera);
+        KEWorld::Instance()->camera = &camera;
+    }
+
+    ~EffectsFixture() {
+        Effects()->Clear();
+        KEWorld::Instance()->camera = nullptr;
+        KETicks::SetSource(nullptr);
+    }
+
+    static KEEffectsManager *Effects() { return KEResourceManager::Instance()->effectsManager; }
+    static KETimer *Timer() { return KETimer::Instance(); }
+
+    // The modelview of gluLookAt((0, 600, 0), (0, 599, 0), (0, 0, -1)).
+    static void LookDown(KECamera &view) {
+        static const float m[16] = {1, 0, 0, 0,  0, 0, 1, 0,  0, -1, 0, 0,  0, 0, -600, 1};
+        for (int i = 0; i < 16; ++i) view.modelview[i] = m[i];
+    }
+};
+
+#endif

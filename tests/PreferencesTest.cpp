@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/KEKeyBindings.h"
+#include "engine/KEPreferences.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kDefaultFile[] =
+    "\n"
+    "-[GRAPHICS]-\n"
+    "Screen Width -> 800\n"
+    "Screen Height -> 600\n"
+    "Fullscreen -> 0\n"
+    "VBL Sync -> 0\n"
+    "Trilinear Filtering -> 1\n"
+    "Compress Textures -> 0\n"
+    "Rendering Path -> -1\n"
+    "\n"
+    "-[INPUT]-\n"
+    "Invert Y-Axis -> 0\n"
+    "\n"
+    "-[PLAYER]-\n"
+    "Player Handle -> DefaultAlias\n";
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string &path, const std::string &text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Each test gets a home folder of its own and a record with the defaults.
+class Preferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ke-prefs-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        home = pattern;
+        prefs.homeDirectory = home;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(home, fs::perms::owner_all, ignored);
+        fs::permissions(PreferencesFolder(), fs::perms::owner_all, ignored);
+        fs::remove_all(home, ignored);
+    }
+    std::string PreferencesFolder() const { return home + "/Library/Preferences"; }
+    int FilesInPreferencesFolder() const {
+        int n = 0;
+        for (const auto &entry : fs::directory_iterator(PreferencesFolder())) n += entry.is_regular_file();
+        return n;
+    }
+
+    std::string home;
+    KEPreferences prefs;
+};
+
+}  // namespace
+
+TEST_F(Preferences, PathIsUnderTheHomeFolder) {
+    EXPECT_EQ(home + "/Library/Preferences/BV preferences.ini", prefs.FilePath());
+}
+
+TEST_F(Preferences, MissingFileKeepsTheDefaults) {
+    EXPECT_FALSE(prefs.Load());
+    EXPECT_EQ(800, prefs.screenWidth);
+    EXPECT_EQ(600, prefs.screenHeight);
+    EXPECT_EQ(0, prefs.fullscreen);
+    EXPECT_EQ(1, prefs.trilinearFiltering);
+    EXPECT_EQ(-1, prefs.renderingPath);
+    EXPECT_EQ("DefaultAlias", prefs.playerHandle);
+    EXPECT_EQ(1.0f, prefs.effectsGain);
+    EXPECT_EQ(1, prefs.logOutput);
+}
+
+TEST_F(Preferences, SavedDefaultsAreTheFifteenLinesByteForByte) {
+    ASSERT_TRUE(prefs.Save());  // also makes the missing folders
+    EXPECT_EQ(kDefaultFile, ReadFile(prefs.FilePath()));
+    EXPECT_EQ(1, FilesInPreferencesFolder());  // no temporary file left behind
+}
+
+TEST_F(Preferences, SavedFileReadsBackToTheSameSettings) {
+    prefs.screenWidth = 1280;
+    prefs.screenHeight = 1024;
+    prefs.fullscreen = 1;
+    prefs.vblSync = 1;
+    prefs.trilinearFiltering = 0;
+    prefs.compressTextures = 1;
+    prefs.renderingPath = 1;
+    prefs.invertYAxis = 1;
+    prefs.playerHandle = "Iron  Duke " + std::string(300, 'x');  // blanks and a long name
+    ASSERT_TRUE(prefs.Save());
+    KEPreferences loaded;
+    loaded.homeDirectory = home;
+    ASSERT_TRUE(loaded.Load());
+    EXPECT_EQ(prefs.screenWidth, loaded.screenWidth);
+    EXPECT_EQ(prefs.screenHeight, loaded.screenHeight);
+    EXPECT_EQ(prefs.fullscreen, loaded.fullscreen);
+    EXPECT_EQ(prefs.vblSync, loaded.vblSync);
+    EXPECT_EQ(prefs.trilinearFiltering, loaded.trilinearFiltering);
+    EXPECT_EQ(prefs.compressTextures, loaded.compressTextures);
+    EXPECT_EQ(prefs.renderingPath, loaded.renderingPath);
+    EXPECT_EQ(prefs.invertYAxis, loaded.invertYAxis);
+    EXPECT_EQ(prefs.playerHandle, loaded.playerHandle);
+}
+
+TEST_F(Preferences, DamagedFilesLoadWithoutHarm) {
+    const std::string longLine(127, 'z');
+    const struct {
+        const char *what;
+        std::string text;
+        int width, height, fullscreen, renderingPath;
+        std::string handle;
+    } cases[] = {
+        {"number then letters", "Screen Width -> 1024px\n", 1024, 600, 0, -1, "DefaultAlias"},
+        {"letters only", "Screen Width -> wide\n", 800, 600, 0, -1, "DefaultAlias"},
+        {"no blank after the arrow", "Screen Width ->1024\n", 800, 600, 0, -1, "DefaultAlias"},
+        {"key not at the line start", "  Screen Width -> 1024\n", 800, 600, 0, -1, "DefaultAlias"},
+        {"key inside another value", "Player Handle -> Screen Width -> 1024\n", 800, 600, 0, -1,
+         "Screen Width -> 1024"},
+        {"key after a long line's 127th character", longLine + "Screen Width -> 1024\n", 800, 600, 0, -1,
+         "DefaultAlias"},
+        {"huge number", "Screen Width -> 99999999999999999999\nRendering Path -> 4294967296\n", 800, 600, 0,
+         -1, "DefaultAlias"},
+        {"negative and zero sizes", "Screen Width -> -640\nScreen Height -> 0\n", 800, 600, 0, -1,
+         "DefaultAlias"},
+        {"size beyond any screen", "Screen Width -> 20000\nScreen Height -> 16385\n", 800, 600, 0, -1,
+         "DefaultAlias"},
+        {"largest size", "Screen Width -> 16384\nScreen Height -> 1\n", 16384, 1, 0, -1, "DefaultAlias"},
+        {"values are not clamped", "Fullscreen -> 7\nRendering Path -> -1\n", 800, 600, 7, -1,
+         "DefaultAlias"},
+        {"the last line wins", "Screen Width -> 640\n-[PLAYER]-\nScreen Width -> 1152\n", 1152, 600, 0, -1,
+         "DefaultAlias"},
+        {"handle without a line end", "Player Handle -> Tanker", 800, 600, 0, -1, "Tanker"},
+        {"empty handle", "Player Handle -> \n", 800, 600, 0, -1, ""},
+        {"empty handle at the end", "Player Handle -> ", 800, 600, 0, -1, ""},
+        {"handle of two words", "Player Handle -> Iron Duke\n", 800, 600, 0, -1, "Iron Duke"},
+        {"very long handle", "Player Handle -> " + std::string(5000, 'h') + "\n", 800, 600, 0, -1,
+         std::string(5000, 'h')},
+        {"carriage returns", "Screen Width -> 1024\r\nPlayer Handle -> Ace\r\n", 1024, 600, 0, -1, "Ace"},
+        {"empty file", "", 800, 600, 0, -1, "DefaultAlias"},
+        {"binary junk", std::string("\0\xff\x01Screen\n\x80\x80", 11), 800, 600, 0, -1, "DefaultAlias"},
+    };
+    for (const auto &c : cases) {
+        WriteFile(prefs.FilePath(), c.text);
+        KEPreferences loaded;
+        loaded.homeDirectory = home;
+        EXPECT_TRUE(loaded.Load()) << c.what;
+        EXPECT_EQ(c.width, loaded.screenWidth) << c.what;
+        EXPECT_EQ(c.height, loaded.screenHeight) << c.what;
+        EXPECT_EQ(c.fullscreen, loaded.fullscreen) << c.what;
+        EXPECT_EQ(c.renderingPath, loaded.renderingPath) << c.what;
+        EXPECT_EQ(c.handle, loaded.playerHandle) << c.what;
+    }
+}
+
+TEST_F(Preferences, FailedWriteLeavesTheOldFileIntact) {
+    prefs.playerHandle = "Old";
+    ASSERT_TRUE(prefs.Save());
+    const std::string before = ReadFile(prefs.FilePath());
+    // A disk that fills up after a few bytes (works for root as for anyone).
+    rlimit saved;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    prefs.playerHandle = "New";
+    const bool written = prefs.Save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(before, ReadFile(prefs.FilePath()));
+    EXPECT_EQ(1, FilesInPreferencesFolder());
+}
+
+TEST_F(Preferences, UnwritableFolderLeavesTheOldFileIntact) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder; the full-disk test covers this";
+    ASSERT_TRUE(prefs.Save());
+    const std::string before = ReadFile(prefs.FilePath());
+    fs::permissions(PreferencesFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+    prefs.screenWidth = 1024;
+    EXPECT_FALSE(prefs.Save());
+    fs::permissions(PreferencesFolder(), fs::perms::owner_all);
+    EXPECT_EQ(before, ReadFile(prefs.FilePath()));
+}
+
+TEST_F(Preferences, FolderThatCannotBeMadeFailsTheSave) {
+    WriteFile(home + "/Library", "a file where the folder should be");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ("couldn't write prefs\n", ::testing::internal::GetCapturedStdout());
+    prefs.homeDirectory = "/proc/self";  // not writable, even by root
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(prefs.Save());
+    ::testing::internal::GetCapturedStdout();
+}
+
+TEST(KeyBindings, BindingLineBindsItsTextToItsNumber) {
+    std::string text;
+    EXPECT_FALSE(ReadBindingLine("Fire -> 32\n", "Jump -> ", &text));
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(ReadBindingLine("Fire -> 32\n", "Fire -> ", &text));
+    EXPECT_EQ("32 32\n", ::testing::internal::GetCapturedStdout());
+    EXPECT_EQ("32", text);
+    EXPECT_EQ(32, KEKeyBindings::Instance()->keys["32"]);
+    EXPECT_EQ(KEKeyBindings::Instance(), KEKeyBindings::Instance());
+}

@@ -1,0 +1,144 @@
+// The world's lifecycle and per-step input, with and without a battle.
+#include <SDL/SDL_keysym.h>
+
+#include "BattleFixture.h"
+#include "engine/KECamera.h"
+#include "engine/KEConsole.h"
+#include "game/KEGround.h"
+#include "game/KETank.h"
+
+class WorldTest : public BattleFixture {};
+
+TEST_F(WorldTest, WithoutABattleInputAndUpdateTouchNothing) {
+    ASSERT_EQ(World()->ground, nullptr);
+    ASSERT_EQ(World()->camera, nullptr);
+    const double time = Now();
+    World()->Update();
+    World()->Clear();  // nothing to clear: not even the clock is reset
+    EXPECT_EQ(Now(), time);
+    Input().buttonState[4] = KEInput::kReleased;  // a wheel notch
+    Input().previousButtonState[4] = KEInput::kPressed;
+    Input().buttonState[1] = KEInput::kPressed;   // a click
+    Input().previousButtonState[1] = KEInput::kReleased;
+    for (int key : {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_e, SDLK_q}) Input().keyDown[key] = 1;
+    World()->HandleInput();
+    ClearInput();
+    EXPECT_TRUE(World()->objects.empty());
+    EXPECT_EQ(World()->ground, nullptr);
+}
+
+TEST_F(WorldTest, SpaceWithoutABattleStartsOneFromTheLastCounts) {
+    // As after joining a network game that ended a battle the player had won.
+    World()->NewGame(4, 6);
+    for (KETank *tank : World()->tanks)
+        if (tank->team == KE_TEAM_ENEMY) tank->Kill();
+    Step();
+    World()->Clear();
+    ASSERT_EQ(World()->ground, nullptr);
+    ASSERT_EQ(World()->enemyArmy, 0);
+    PressKeys({SDLK_SPACE});
+    ASSERT_NE(World()->ground, nullptr);
+    EXPECT_EQ(World()->ground->enemyCount, 14);
+    EXPECT_EQ(World()->playerArmy, 6);
+}
+
+TEST_F(WorldTest, ClearingABattleResetsTheClockAndEmptiesTheWorld) {
+    World()->NewGame(3, 2);
+    ASSERT_EQ(World()->tanks.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(World()->tanks[i]->team, KE_TEAM_ENEMY);
+    EXPECT_EQ(World()->ground->enemyCount, 3);
+    Step(100);
+    EXPECT_GT(Now(), 0.5);
+    World()->Clear();
+    EXPECT_EQ(Now(), 0.0);
+    EXPECT_TRUE(World()->tanks.empty());
+    EXPECT_TRUE(World()->objects.empty());
+    EXPECT_EQ(World()->physicsWorld, nullptr);
+    EXPECT_EQ(World()->playerArmy, 2);  // the counts stand until the next battle
+    EXPECT_EQ(World()->running, 1);
+}
+
+TEST_F(WorldTest, ANewBattleClosesTheConsoleAndOutlandishCountsAreBounded) {
+    KEEngine::Instance()->console->isOpen = 1;
+    World()->NewGame(-5, 3);
+    EXPECT_EQ(KEEngine::Instance()->console->isOpen, 0);
+    EXPECT_EQ(World()->enemyArmy, 0);
+    EXPECT_EQ(World()->tanks.size(), 3u);
+}
+
+TEST_F(WorldTest, KeysPanAndZoomTheCamera) {
+    World()->NewGame(0, 0);
+    KECamera &camera = *World()->camera;
+    struct Case { std::initializer_list<int> keys; float dx, dy, dz; };
+    const Case cases[] = {
+        {{SDLK_a}, -8.0f, 0.0f, 0.0f}, {{SDLK_d}, 8.0f, 0.0f, 0.0f},  {{SDLK_w}, 0.0f, 0.0f, -8.0f},
+        {{SDLK_s}, 0.0f, 0.0f, 8.0f},  {{SDLK_a, SDLK_d}, 0, 0, 0},   {{SDLK_w, SDLK_s}, 0, 0, 0},
+        {{SDLK_e}, 0.0f, -20.0f, 0.0f}, {{SDLK_q}, 0.0f, 20.0f, 0.0f}, {{SDLK_e, SDLK_q}, 0.0f, -20.0f, 0.0f},
+    };
+    for (const Case &c : cases) {
+        const KEVector3 before = camera.eye;
+        PressKeys(c.keys);
+        EXPECT_EQ(camera.eye.x - before.x, c.dx);
+        EXPECT_EQ(camera.eye.y - before.y, c.dy);
+        EXPECT_EQ(camera.eye.z - before.z, c.dz);
+    }
+}
+
+TEST_F(WorldTest, TheWheelZoomsOncePerNotchAndWithETogetherOnce) {
+    World()->NewGame(0, 0);
+    KECamera &camera = *World()->camera;
+    auto notch = [](int button) {
+        Input().buttonState[button] = KEInput::kReleased;
+        Input().previousButtonState[button] = KEInput::kPressed;
+    };
+    notch(4);
+    World()->HandleInput();
+    Input().EndTick();
+    EXPECT_EQ(camera.eye.y, 580.0f);
+    notch(5);
+    World()->HandleInput();
+    Input().EndTick();
+    EXPECT_EQ(camera.eye.y, 600.0f);
+    notch(4);
+    PressKeys({SDLK_e});
+    EXPECT_EQ(camera.eye.y, 580.0f);
+}
+
+TEST_F(WorldTest, CmdTogglesTheFrameCounterAndWireframeAndOpensTheConsole) {
+    World()->NewGame(0, 0);
+    KEEngine *engine = KEEngine::Instance();
+    const int fps = World()->showFPS;
+    PressKeys({SDLK_LCTRL, SDLK_f});
+    EXPECT_EQ(World()->showFPS, fps ^ 1);
+    PressKeys({SDLK_f});  // f alone is no command
+    EXPECT_EQ(World()->showFPS, fps ^ 1);
+    PressKeys({SDLK_RMETA, SDLK_f});
+    EXPECT_EQ(World()->showFPS, fps);
+
+    engine->polygonMode = 0x1B02;
+    PressKeys({SDLK_LSUPER, SDLK_i});
+    EXPECT_EQ(engine->polygonMode, 0x1B01);
+    PressKeys({SDLK_LMETA, SDLK_i});
+    EXPECT_EQ(engine->polygonMode, 0x1B02);
+
+    PressKeys({SDLK_BACKQUOTE});
+    EXPECT_EQ(engine->console->isOpen, 1);
+    const KEVector3 eye = World()->camera->eye;
+    PressKeys({SDLK_a});  // dead while the console is open
+    EXPECT_EQ(World()->camera->eye.x, eye.x);
+    engine->console->isOpen = 0;
+    PressKeys({SDLK_LCTRL, SDLK_c});
+    EXPECT_EQ(engine->console->isOpen, 1);
+    engine->console->isOpen = 0;
+}
+
+TEST_F(WorldTest, TheRenderingPathFollowsTheDriversPrograms) {
+    struct Case { int requested; bool vp, fp, fbo; int path; };
+    const Case cases[] = {
+        {-1, true, true, true, 1}, {-1, true, true, false, 0}, {-1, false, true, true, 0},
+        {1, true, true, false, 1}, {1, true, false, true, 0},  {0, true, true, true, 0},
+        {7, true, true, true, 7},  {7, false, true, true, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KEResolveRenderingPath(c.requested, c.vp, c.fp, c.fbo), c.path) << c.requested;
+}
