@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The launcher window of the real binary under Xvfb: Run closes it and opens
-# the game window with the chosen settings stored; Quit ends the process and
-# leaves the preferences file alone; without a display the program says so and
-# ends.
+# the game window with the chosen settings stored; Quit and closing the window
+# end the process and leave the preferences file alone; without a display the
+# program says so and ends.
 set -euo pipefail
 bin=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -76,14 +76,21 @@ kill "$KE_GAME_PID"
 wait "$KE_GAME_PID" || true
 KE_GAME_PID=""
 
-# Quit ends the process and keeps the file as it was.
+# Quit, and closing the window as a window manager does, end the process and
+# keep the file as it was.
 printf 'Screen Width -> 640\nodd line\n' >"$prefs"
-ke_show_launcher "$bin" >"$work/quit.txt" 2>&1 || fail "quit: the launcher did not show"
-ke_press_launcher t
-ke_press_launcher q
-wait_ended quit
-[[ $ended == 0 ]] || fail "Quit ended with status $ended"
-[[ "$(cat "$prefs")" == "$(printf 'Screen Width -> 640\nodd line\n')" ]] || fail "Quit changed the file"
+for how in quit close; do
+  ke_show_launcher "$bin" >"$work/$how.txt" 2>&1 || fail "$how: the launcher did not show"
+  ke_press_launcher t
+  if [[ $how == quit ]]; then
+    ke_press_launcher q
+  else
+    "$(dirname "$bin")/tests/ke_xclose" "$KE_LAUNCHER_WINDOW"
+  fi
+  wait_ended "$how"
+  [[ $ended == 0 ]] || fail "$how ended with status $ended"
+  [[ "$(cat "$prefs")" == "$(printf 'Screen Width -> 640\nodd line\n')" ]] || fail "$how changed the file"
+done
 
 [[ ! -e "$work/pwned" ]] || fail "a path reached a shell"
 echo "launcher: ok"

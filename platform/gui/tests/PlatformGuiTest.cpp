@@ -35,24 +35,15 @@ bool XWindowTitled(const std::string &title) {
     return found;
 }
 
-// Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+// Asks the window to close as a window manager does, through the test helper
+// that sends WM_DELETE_WINDOW.
 bool SendCloseRequest(const std::string &title) {
     Display *display = XOpenDisplay(nullptr);
     if (!display) return false;
     const Window window = FindXWindow(display, title);
-    if (window != None) {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XSync(display, False);
-    }
     XCloseDisplay(display);
-    return window != None;
+    const std::string command = "'" + std::string(KE_XCLOSE) + "' " + std::to_string(window);
+    return window != None && std::system(command.c_str()) == 0;
 }
 
 void ProcessEvents() {
