@@ -12,6 +12,7 @@ game=$1
 here=$(cd "$(dirname "$0")" && pwd)
 px=$(dirname "$game")/tests/ke_xpixels
 source "$here/lib/xsession.sh"
+source "$here/lib/launcher.sh"
 
 work=$(mktemp -d)
 pid=""
@@ -42,12 +43,15 @@ hold() { xdotool keydown "$1"; sleep 0.25; xdotool keyup "$1"; sleep 0.15; }
 wheel() { local i; for i in $(seq 1 "$2"); do xdotool click "$1"; sleep 0.03; done; sleep 0.15; }
 near() { (( $1 - $2 <= $3 && $2 - $1 <= $3 )); }  # near A B TOLERANCE
 
-ke_start_xvfb 1024x768x24
+ke_start_xvfb 800x600x24  # the launcher offers the screen's modes: this one
 mkdir -p "$work/Library/Preferences"
 printf '\n-[GRAPHICS]-\nScreen Width -> 800\nScreen Height -> 600\n' >"$work/Library/Preferences/BV preferences.ini"
-HOME=$work "$game" >"$work/out" 2>&1 &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassvale$' | head -1) || fail "no window appeared"
+export HOME=$work
+ke_launch_game "$game" >"$work/out" 2>&1 || { pid=$KE_GAME_PID; fail "no game window appeared"; }
+pid=$KE_GAME_PID
+window=$KE_GAME_WINDOW
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ $WIDTH == 800 && $HEIGHT == 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, expected 800x600"
 
 # The first battle is on screen once row 200 shows the arena.
 for _ in $(seq 1 100); do
