@@ -9,6 +9,8 @@
 
 namespace {
 
+const float kHullMargin = 0.04f;  // Bullet's usual collision margin
+
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 btVector3 ReadPoint(const float *points, int strideInBytes, int i) {
@@ -55,11 +57,20 @@ PhysicsCollisionHandle PhysicsCreateConvexHull(PhysicsWorldHandle, int count, co
         }
     if (cloud.size() == 0) return Wrap(nullptr, offsetMatrix);
     // Only the corners of the hull matter to the support mapping: a model's
-    // faces repeat every shared corner, so reduce the cloud first.
+    // faces repeat every shared corner, so reduce the cloud first. The hull is
+    // shrunk by the collision margin that Bullet adds back around it, so the
+    // shape keeps the size of its points.
     btConvexHullComputer computer;
-    const btScalar ok = computer.compute(&cloud[0].x(), sizeof(btVector3), cloud.size(), 0, 0);
-    const btAlignedObjectArray<btVector3> &corners = (ok >= 0 && computer.vertices.size() > 0) ? computer.vertices : cloud;
+    float margin = kHullMargin;
+    const btScalar shrunk = computer.compute(&cloud[0].x(), sizeof(btVector3), cloud.size(), kHullMargin, 0.25f);
+    if (shrunk > 0 && computer.vertices.size() > 0) {
+        margin = shrunk;
+    } else if (computer.compute(&cloud[0].x(), sizeof(btVector3), cloud.size(), 0, 0) < 0) {
+        computer.vertices.resize(0);  // flat or worse: the points as given
+    }
+    const btAlignedObjectArray<btVector3> &corners = computer.vertices.size() > 0 ? computer.vertices : cloud;
     auto hull = std::make_unique<btConvexHullShape>(&corners[0].x(), corners.size(), sizeof(btVector3));
+    hull->setMargin(margin);
     return Wrap(std::move(hull), offsetMatrix);
 }
 
