@@ -11,7 +11,7 @@
 #include "engine/KEConsole.h"
 #include "engine/KEHud.h"
 #include "engine/KEPreferences.h"
-#include "tests/InkReadback.h"
+#include "tests/GLTestWindow.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class OverlayText : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        ASSERT_TRUE(ketest::OpenCanvasWindow(1024, 768));
+        ASSERT_TRUE(ketest::OpenGLWindow(1024, 768));
         // One folder per process: ctest runs these tests side by side.
         const std::string data = ::testing::TempDir() + "overlay-data-" + std::to_string(::getpid()) + "/";
         std::remove((data + "fonts/Univers.ttf").c_str());

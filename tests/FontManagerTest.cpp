@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/KEFontManager.h"
-#include "tests/InkReadback.h"
+#include "tests/GLTestWindow.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
 
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        ASSERT_TRUE(ketest::OpenCanvasWindow(1024, 768));
+        ASSERT_TRUE(ketest::OpenGLWindow(1024, 768));
         fonts->SetFont(kFont, 24);
         ASSERT_TRUE(fonts->HasCurrentFont());
         fonts->TextBounds("FPS 60", KE_TEXT_LEFT, &min, &max);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/KEFontManager.h"
-#include "tests/InkReadback.h"
+#include "tests/GLTestWindow.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string WriteFile(const std::string &name, const std::string &content) {
 // One sequence in one process: the font manager's state lasts for the run.
 TEST(FontMissing, IsSurvivedAndKeepsTheCurrentFont) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(ketest::OpenCanvasWindow(640, 480));
+    ASSERT_TRUE(ketest::OpenGLWindow(640, 480));
     KEFontManager *fonts = KEFontManager::Instance();
 
     // No font yet: nothing is measured or drawn.
