@@ -18,13 +18,13 @@ const float kMinimumLength = 1e-6f;       // shorter segments (and edge-on views
 const uint32_t kPointInterval = 1000;     // milliseconds of real time between points
 
 // The engine's throttle of that name: true about once a second, false at the first call.
-bool ThrottleAllows(const char *name) {
+bool ThrottleAllows(const std::string &name) {
     KETimerList *timers = KEEngine::Instance()->timerList;
     return timers && timers->Throttle(kPointInterval, name, 0) == 1;
 }
 
 // Removes the throttle's entry, so an ended trail leaves nothing behind.
-void ForgetThrottle(const char *name) {
+void ForgetThrottle(const std::string &name) {
     KETimerList *timers = KEEngine::Instance()->timerList;
     if (timers) timers->throttles.erase(name);
 }
@@ -51,7 +51,8 @@ KETrail::KETrail(const KELink<KEObject> &followed, const KEVector3 &offset_,
                  KEColor startColor_, KEColor endColor_, float width_, float pointLifetime_)
     : KEEmitter(kSegments, kEmitterTrail),
       shell(followed), offset(offset_), startColor(startColor_), endColor(endColor_),
-      pointLifetime(pointLifetime_), width(width_), attached(1) {
+      pointLifetime(pointLifetime_), width(width_), attached(1),
+      throttleName(KEFormat("TrailUpdate%d", id)) {
     texture = LoadSprite("textures/trail.png");
     for (int i = 0; i < kSegments; ++i) ResetParticle(i);
     // A shell flies for about ten seconds: room for its points from the start,
@@ -60,9 +61,7 @@ KETrail::KETrail(const KELink<KEObject> &followed, const KEVector3 &offset_,
     pointTimes.reserve(kSegments);
 }
 
-KETrail::~KETrail() { ForgetThrottle(ThrottleName()); }
-
-const char *KETrail::ThrottleName() const { return KEFormat("TrailUpdate%d", id); }
+KETrail::~KETrail() { ForgetThrottle(throttleName); }
 
 KEVector3 KETrail::TailPoint(const KEObject &object) const {
     return object.position + KEQuaternion::Rotate(offset, object.orientation);
@@ -73,12 +72,12 @@ void KETrail::ResetParticle(int index) { particles[index].alive = 0; }
 void KETrail::Update() {
     if (attached && !shell.Get()) {
         attached = 0;
-        ForgetThrottle(ThrottleName());
+        ForgetThrottle(throttleName);
     }
     for (int i = 0; i < kSegments; ++i) ResetParticle(i);
     const double now = GameTime();
     if (attached) {
-        if (ThrottleAllows(ThrottleName())) {
+        if (ThrottleAllows(throttleName)) {
             points.insert(points.begin(), TailPoint(*shell.Get()));
             pointTimes.insert(pointTimes.begin(), static_cast<float>(now));
         }

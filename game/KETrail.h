@@ -1,6 +1,7 @@
 #ifndef KE_TRAIL_H
 #define KE_TRAIL_H
 
+#include <string>
 #include <vector>
 
 #include "engine/KEColor.h"
@@ -33,6 +34,7 @@ public:
     int attached;                        // 1 while the shell exists; never returns to 1
     std::vector<KEVector3> points;       // newest first
     std::vector<float> pointTimes;       // game time each point was added, seconds
+    std::string throttleName;            // "TrailUpdate<id>": the trail's own throttle, made once
 
     // Follows shell->link (no shell: a trail that ends at its first update).
     KETrail(KEBullet *shell, const KEVector3 &offset, KEColor startColor, KEColor endColor,
@@ -49,7 +51,6 @@ public:
 private:
     KEColor ColorAt(int index) const;    // point index's colour by its age
     KEVector3 TailPoint(const KEObject &object) const;
-    const char *ThrottleName() const;    // "TrailUpdate<id>", in KEFormat's shared buffer
 };
 
 #endif

@@ -27,6 +27,8 @@ public:
     BitStream(const unsigned char *data, unsigned int lengthBytes, bool copyData);
     BitStream(const BitStream &) = delete;
     BitStream &operator=(const BitStream &) = delete;
+    BitStream(BitStream &&) = default;
+    BitStream &operator=(BitStream &&) = default;
 
     void Write(uint8_t value);
     void Write(uint16_t value);

@@ -138,13 +138,15 @@ void TransportHost::Close(unsigned int blockMs) {
     for (Packet *packet : queue) FreePacket(packet);
     queue.clear();
     if (!host) return;
+    // Every ENet peer, also those whose connection is still being set up.
     std::vector<ENetPeer *> closing;
-    for (const auto &entry : links) {
-        if (entry.second.connected) {
-            enet_peer_disconnect_later(entry.first, kReasonClosed);
-            closing.push_back(entry.first);
-        } else {
-            enet_peer_reset(entry.first);
+    for (size_t i = 0; i < host->peerCount; ++i) {
+        ENetPeer *peer = &host->peers[i];
+        if (peer->state == ENET_PEER_STATE_CONNECTED) {
+            enet_peer_disconnect_later(peer, kReasonClosed);
+            closing.push_back(peer);
+        } else if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
+            enet_peer_disconnect(peer, kReasonClosed);
         }
     }
     links.clear();
@@ -154,6 +156,10 @@ void TransportHost::Close(unsigned int blockMs) {
         if (enet_host_service(host, &event, 5) < 0) break;
         if (event.type == ENET_EVENT_TYPE_RECEIVE && event.packet) enet_packet_destroy(event.packet);
     }
+    // Those that did not answer in time are told once more, without waiting.
+    enet_host_flush(host);
+    for (ENetPeer *peer : closing)
+        if (peer->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(peer, kReasonClosed);
     enet_host_flush(host);
     enet_host_destroy(host);
     host = nullptr;
