@@ -16,8 +16,8 @@ public:
         unsigned int buffer;  // OpenAL buffer name
     };
 
-    static const int kMaxSources = 127;
-    static const unsigned int kNoBuffer = 0xFFFFFFFFu;  // LoadSound's failure value
+    static constexpr int kMaxSources = 127;
+    static constexpr unsigned int kNoBuffer = 0xFFFFFFFFu;  // LoadSound's failure value
 
     std::list<KESoundSource *> sources;  // in the order added; owned
     std::vector<Buffer> buffers;         // in load order; each stays for the run

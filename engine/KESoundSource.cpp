@@ -8,12 +8,16 @@
 #include "engine/KEPreferences.h"
 #include "engine/KEResourceManager.h"
 #include "engine/KESoundManager.h"
+#include "engine/KETimer.h"
 #include "engine/KEVector3.h"
 
 namespace {
 
-// The game's time scale, which the pitch follows.
-float TimeScale() { return 1.0f; }
+// The game's time scale, which the pitch follows; 1 before the engine has a clock.
+float TimeScale() {
+    const KETimer *timer = KETimer::Instance();
+    return timer ? float(timer->GetTimeScale()) : 1.0f;
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@ game=$1
 here=$(cd "$(dirname "$0")" && pwd)
 xclose=$(dirname "$game")/tests/ke_xclose
 source "$here/lib/xsession.sh"
+source "$here/lib/launcher.sh"
 
 home=$(mktemp -d)
 pid=""
@@ -18,14 +19,17 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; echo "--- game output:" >&2; cat "$home/out" >&2 || true; exit 1; }
 
-ke_start_xvfb
+ke_start_xvfb 640x480x24  # the launcher offers the screen's modes: this one
 mkdir -p "$home/Library/Preferences"
 printf '\n-[GRAPHICS]-\nScreen Width -> 640\nScreen Height -> 480\n' >"$home/Library/Preferences/BV preferences.ini"
 
-HOME=$home "$game" >"$home/out" 2>&1 &
-pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brassvale$' | head -1) || fail "no window appeared"
+export HOME=$home
+# In sanitized builds the game's leak check is off: SDL_Quit unloads the GL
+# driver before the check, and the driver's own allocations then look like ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-}:detect_leaks=0
+ke_launch_game "$game" >"$home/out" 2>&1 || { pid=$KE_GAME_PID; fail "no window appeared"; }
+pid=$KE_GAME_PID
+window=$KE_GAME_WINDOW
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ $WIDTH == 640 && $HEIGHT == 480 ]] || fail "window is ${WIDTH}x${HEIGHT}, expected 640x480"
 kill -0 "$pid" 2>/dev/null || fail "the game ended on its own"

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The launcher window of the real binary under Xvfb: Run closes it and opens
+# the game window with the chosen settings stored; Quit and closing the window
+# end the process and leave the preferences file alone; without a display the
+# program says so and ends.
+set -euo pipefail
+bin=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/xsession.sh"
+source "$here/lib/launcher.sh"
+
+work=$(mktemp -d)
+KE_GAME_PID=""
+cleanup() {
+  [[ -n $KE_GAME_PID ]] && kill "$KE_GAME_PID" 2>/dev/null || true
+  ke_stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$work"/*.txt >&2 2>/dev/null || true
+  exit 1
+}
+
+export HOME="$work/home with 'quotes' and \$(touch pwned)"
+prefs="$HOME/Library/Preferences/BV preferences.ini"
+mkdir -p "$(dirname "$prefs")"
+export LP_NUM_THREADS=2
+cd "$work"
+
+# The process ends by itself within the wait; its status goes to $ended.
+wait_ended() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    kill -0 "$KE_GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$KE_GAME_PID" 2>/dev/null && fail "$1: the process did not end"
+  ended=0
+  wait "$KE_GAME_PID" || ended=$?
+  KE_GAME_PID=""
+}
+
+# preferences TRILINEAR VBL: the file as the game writes it, 1024 x 768 windowed.
+preferences() {
+  printf '\n-[GRAPHICS]-\nScreen Width -> 1024\nScreen Height -> 768\nFullscreen -> 0\n'
+  printf 'VBL Sync -> %s\nTrilinear Filtering -> %s\n' "$2" "$1"
+  printf 'Compress Textures -> 0\nRendering Path -> -1\n\n-[INPUT]-\nInvert Y-Axis -> 0\n'
+  printf '\n-[PLAYER]-\nPlayer Handle -> DefaultAlias\n'
+}
+
+# No display: a clear message and status 1, no hang.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$bin" 2>"$work/nodisplay.txt" || status=$?
+[[ $status == 1 ]] || fail "without a display the status is $status, not 1"
+grep -q "no X display" "$work/nodisplay.txt" || fail "without a display: $(cat "$work/nodisplay.txt")"
+
+ke_start_xvfb 1024x768x24
+
+# Stored values of the two switches do not reach the window: it starts with
+# trilinear filtering on and VBL sync off. The player turns both over and runs.
+preferences 0 1 >"$prefs"
+ke_show_launcher "$bin" >"$work/run.txt" 2>&1 || fail "the launcher did not show"
+xwininfo -id "$KE_LAUNCHER_WINDOW" | grep -q IsViewable || fail "the launcher is not on the screen"
+ke_press_launcher t
+ke_press_launcher v
+ke_press_launcher r
+ke_wait_launcher_gone || fail "Run did not close the launcher"
+ke_wait_game_window || fail "Run did not open the game window"
+size=$(xwininfo -id "$KE_GAME_WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[[ $size == 1024x768 ]] || fail "the game window is $size, not the chosen 1024x768"
+[[ "$(cat "$prefs")" == "$(preferences 0 1)" ]] || fail "after Run the preferences file holds: $(cat "$prefs")"
+kill -0 "$KE_GAME_PID" || fail "the game ended"
+kill "$KE_GAME_PID"
+wait "$KE_GAME_PID" || true
+KE_GAME_PID=""
+
+# Quit, and closing the window as a window manager does, end the process and
+# keep the file as it was.
+printf 'Screen Width -> 640\nodd line\n' >"$prefs"
+for how in quit close; do
+  ke_show_launcher "$bin" >"$work/$how.txt" 2>&1 || fail "$how: the launcher did not show"
+  ke_press_launcher t
+  if [[ $how == quit ]]; then
+    ke_press_launcher q
+  else
+    "$(dirname "$bin")/tests/ke_xclose" "$KE_LAUNCHER_WINDOW"
+  fi
+  wait_ended "$how"
+  [[ $ended == 0 ]] || fail "$how ended with status $ended"
+  [[ "$(cat "$prefs")" == "$(printf 'Screen Width -> 640\nodd line\n')" ]] || fail "$how changed the file"
+done
+
+[[ ! -e "$work/pwned" ]] || fail "a path reached a shell"
+echo "launcher: ok"

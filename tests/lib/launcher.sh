@@ -1,0 +1,62 @@
+# Sourced by whole-program tests. The game opens its launcher window first; its
+# Run button starts the game. These functions start the binary and work the
+# launcher with real X events (xdotool) on $DISPLAY, every wait bounded.
+#
+#   ke_launch_game BIN [ARGS...]   start BIN ARGS, press Run, wait until the
+#                                  launcher is gone and the game window shows
+#   ke_show_launcher BIN [ARGS...] start BIN ARGS and wait for the launcher window
+#   ke_press_launcher KEY          Alt+KEY in the launcher: r Run, q Quit,
+#                                  s Server Browser; f, t, v toggle Fullscreen,
+#                                  Trilinear filtering, VBL sync; m the mode popup
+#   ke_wait_launcher_gone          wait until the launcher window has closed
+#   ke_wait_game_window            wait for the game window, sets KE_GAME_WINDOW
+#
+# They set KE_GAME_PID (the game's process) and KE_LAUNCHER_WINDOW, and return
+# 1 with a message on standard error when a wait runs out (KE_WAIT_SECONDS, 20
+# by default). The game writes its preferences under $HOME: give it a temporary
+# HOME first (export HOME=$(mktemp -d)). Standard output and error of the game
+# go where the caller's go unless redirected around the call.
+
+KE_LAUNCHER_TITLE="Brassvale Launcher"
+KE_GAME_TITLE="Brassvale"
+
+# ke_wait_window TITLE: the id of the first mapped window with exactly TITLE.
+ke_wait_window() {
+  timeout "${KE_WAIT_SECONDS:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+ke_show_launcher() {
+  "$@" &
+  KE_GAME_PID=$!
+  KE_LAUNCHER_WINDOW=$(ke_wait_window "$KE_LAUNCHER_TITLE")
+  if [[ -z $KE_LAUNCHER_WINDOW ]]; then
+    echo "ke_show_launcher: no launcher window within ${KE_WAIT_SECONDS:-20} s" >&2
+    return 1
+  fi
+}
+
+ke_press_launcher() {
+  xdotool windowfocus --sync "$KE_LAUNCHER_WINDOW" && xdotool key --clearmodifiers "alt+$1"
+}
+
+ke_wait_launcher_gone() {
+  local i
+  for ((i = 0; i < ${KE_WAIT_SECONDS:-20} * 10; i++)); do
+    xwininfo -id "$KE_LAUNCHER_WINDOW" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1
+  done
+  echo "ke_wait_launcher_gone: the launcher window is still open" >&2
+  return 1
+}
+
+ke_wait_game_window() {
+  KE_GAME_WINDOW=$(ke_wait_window "$KE_GAME_TITLE")
+  if [[ -z $KE_GAME_WINDOW ]]; then
+    echo "ke_wait_game_window: no game window within ${KE_WAIT_SECONDS:-20} s" >&2
+    return 1
+  fi
+}
+
+ke_launch_game() {
+  ke_show_launcher "$@" && ke_press_launcher r && ke_wait_launcher_gone && ke_wait_game_window
+}
