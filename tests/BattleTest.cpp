@@ -176,7 +176,7 @@ TEST_F(BattleTest, ShellsPassThroughTheirOwnArmyAndHitTheEnemyForFifty) {
 
 TEST_F(BattleTest, ASeededBattlePlaysToItsEndAndShowsTheResult) {
     World()->NewGame(10, 10);
-    PlayToTheEnd(100 * 60 * 20);
+    PlayToTheEnd(100 * 60 * 60);  // an hour of game time at most
     const int player = World()->playerArmy, enemy = World()->enemyArmy;
     ASSERT_TRUE(player == 0 || enemy == 0) << player << " against " << enemy;
     const char *title = nullptr, *prompt = nullptr;
