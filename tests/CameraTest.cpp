@@ -7,7 +7,7 @@
 
 #include "engine/KECamera.h"
 #include "engine/KEOverlay.h"
-#include "tests/lib/GLTestWindow.h"
+#include "tests/GLTestWindow.h"
 
 TEST(Camera, StartsAboveTheOriginAndZoomsWithoutLimit) {
     KECamera camera;
@@ -24,7 +24,7 @@ TEST(Camera, StartsAboveTheOriginAndZoomsWithoutLimit) {
 class CameraGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(window.Open()) << SDL_GetError();
+        ASSERT_TRUE(ketest::OpenGLWindow(800, 600)) << SDL_GetError();
         KESetPerspective(800, 600);
     }
     // Where the camera's last Apply draws a world point, in window pixels (y up).
@@ -32,7 +32,6 @@ protected:
         double wz;
         gluProject(x, y, z, c.modelviewDouble, c.projectionDouble, c.viewport, wx, wy, &wz);
     }
-    GLTestWindow window{800, 600};
 };
 
 TEST_F(CameraGL, LooksStraightDownWithMinusZAtTheTop) {

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/KEBlankScreen.h"
@@ -59,6 +60,32 @@ TEST(ErrorReporter, NamesGLErrorsAndPrintsUnknownCodesAsNumbers) {
 TEST(Quit, EndsTheProcessWithTheStatus) {
     EXPECT_EXIT(KEQuit(3), ::testing::ExitedWithCode(3), "");
     EXPECT_EXIT(KEQuit(0), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// KEInitVideo in a child process with this display and video driver (null: unset).
+void InitVideoWith(const char *display, const char *driver) {
+    display ? setenv("DISPLAY", display, 1) : unsetenv("DISPLAY");
+    driver ? setenv("SDL_VIDEODRIVER", driver, 1) : unsetenv("SDL_VIDEODRIVER");
+    KEInitVideo();
+    std::exit(99);  // a window opened
+}
+
+}  // namespace
+
+TEST(InitVideo, FailuresSayWhyAndEndWithStatusOne) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const char *const missing = ":4999";  // no test's Xvfb uses it (they take 100 to 999)
+    EXPECT_EXIT(InitVideoWith(missing, nullptr), ::testing::ExitedWithCode(1),
+                "^Video query failed: No available video device\n$");
+    EXPECT_EXIT(InitVideoWith(missing, "x11"), ::testing::ExitedWithCode(1),
+                "^Video query failed: No available video device\n$");
+    // No display named at all: still the X11 driver, never a text-mode one on the terminal.
+    EXPECT_EXIT(InitVideoWith(nullptr, nullptr), ::testing::ExitedWithCode(1),
+                "^Video query failed: No available video device\n$");
+    EXPECT_EXIT(InitVideoWith(missing, "dummy"), ::testing::ExitedWithCode(1),
+                "^Video mode set failed: OpenGL not available\n$");
 }
 
 TEST(Log, PrintsOnlyWhileTheSwitchIsOne) {

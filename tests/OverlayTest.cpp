@@ -6,7 +6,7 @@
 
 #include "engine/KEOverlay.h"
 #include "engine/KEPreferences.h"
-#include "tests/lib/GLTestWindow.h"
+#include "tests/GLTestWindow.h"
 
 namespace {
 
@@ -60,12 +60,7 @@ TEST(Overlay, BoxesKeepTheCanvasShapeInAnyWindow) {
 
 class OverlayGL : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(window.Open()) << SDL_GetError();
-        gPreferences.canvasWidth = 1024.0f;
-        gPreferences.canvasHeight = 768.0f;
-    }
-    GLTestWindow window{320, 240};
+    void SetUp() override { ASSERT_TRUE(ketest::OpenGLWindow(320, 240)) << SDL_GetError(); }
 };
 
 TEST_F(OverlayGL, BeginSetsTheModeProjectionAndEndRestoresBothMatrices) {

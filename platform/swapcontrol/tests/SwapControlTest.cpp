@@ -30,7 +30,9 @@ TEST(SwapControl, WithoutACurrentContextNothingIsSet) {
     EXPECT_EQ(SWAP_CONTROL_NO_CONTEXT, SwapControlSetInterval(1));
 }
 
-// Opens a small GLX window with a current context on the test display.
+// Opens a small GLX window with a current context on the test display. It stays
+// until the process ends: closing the display would unload the GL driver before
+// a sanitized build's leak check, which then cannot tell the driver's memory from ours.
 class TestWindow {
 public:
     TestWindow() {
@@ -46,13 +48,6 @@ public:
         context = glXCreateContext(display, visual, nullptr, True);
         XFree(visual);
         if (context) glXMakeCurrent(display, window, context);
-    }
-    ~TestWindow() {
-        if (!display) return;
-        glXMakeCurrent(display, None, nullptr);
-        if (context) glXDestroyContext(display, context);
-        if (window) XDestroyWindow(display, window);
-        XCloseDisplay(display);
     }
     bool Ready() const { return context != nullptr; }
 
