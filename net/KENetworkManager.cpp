@@ -7,6 +7,8 @@
 #include "engine/KELog.h"
 #include "engine/KEPreferences.h"
 #include "engine/KETicks.h"
+#include "game/KENetworkObject.h"
+#include "game/KETank.h"
 #include "game/KEWorld.h"
 #include "platform/transport/BitStream.h"
 #include "platform/transport/PacketPriority.h"
@@ -47,6 +49,7 @@ KENetworkManager::KENetworkManager()
     const int count = static_cast<int>(handle.GetNumberOfBytesUsed());
     gameClient->SetStaticClientData(UNASSIGNED_PLAYER_ID, bytes, count);
     gameServer->SetStaticServerData(bytes, count);
+    nextNetworkId = 1;
 }
 
 KENetworkManager::~KENetworkManager() {
@@ -73,6 +76,7 @@ void KENetworkManager::Connect(const std::string &host) {
         Print(0, "Bad connection attempt to \"%s\"", host.c_str());
         return;
     }
+    nextNetworkId = 1;
     objectsById.clear();
     clientObjectsById.clear();
     playerNames.clear();
@@ -88,7 +92,8 @@ void KENetworkManager::StartServer(int isPublic) {
     active = 1;
     if (isPublic == 1) {
         Print(0, "Public Server Started");
-        if (!masterClient.ConnectToMaster(masterServerAddress.c_str(), masterPort, masterLocalPort, gamePort))
+        const uint16_t listedPort = gameServer->GetLocalPort();  // gamePort, or the one chosen for 0
+        if (!masterClient.ConnectToMaster(masterServerAddress.c_str(), masterPort, masterLocalPort, listedPort))
             Print(0, "Master client failed to connect");
         const std::string name = KEFormat("%s's Game", gPreferences.playerHandle.c_str());
         masterClient.SetLocalRule("Name", name.c_str(), 0);
@@ -102,6 +107,7 @@ void KENetworkManager::StartServer(int isPublic) {
     clientObjectsById.clear();
     playerNames.clear();
     playerRecords.clear();
+    for (KETank *tank : KEWorld::Instance()->tanks) objectsById[tank->networkId] = tank;
     const PlayerID me = GetMyPlayerId();
     KEPlayerRecord &record = playerRecords[me];
     record = KEPlayerRecord();

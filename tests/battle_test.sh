@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The real game under its own X server, driven with X events: the first frame
+# shows the arena, both armies and the cursor; a click on the middle strip puts
+# a barrier where the cursor is and a click off it puts none; w a s d and the
+# wheel move the camera. Everything is judged from the window's pixels.
+#
+# The 800x600 window looks down from (0, 600, 0): the arena spans about x 128
+# to 671 and y 28 to 571, the strip x 155 to 645 and y 245 to 355, the enemy
+# base y 55 to 108 and the player's y 491 to 545.
+set -euo pipefail
+game=$1
+here=$(cd "$(dirname "$0")" && pwd)
+px=$(dirname "$game")/tests/ke_xpixels
+source "$here/lib/xsession.sh"
+source "$here/lib/launcher.sh"
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+  ke_stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; echo "--- game output:" >&2; tail -20 "$work/out" >&2 || true; exit 1; }
+
+# Colours the game's data paints (with a tolerance per channel): the olive top
+# of a tank hull, the yellow top of a barrier.
+hull="110 123 72 10"
+barrier="140 117 40 20"
+
+grab() { "$px" grab "$window" "$work/$1.ppm" || fail "cannot read the window"; }
+count() { "$px" spot "$work/$1.ppm" "${@:2}" | cut -d' ' -f3; }  # count FRAME X Y W H COLOUR
+spot() { "$px" spot "$work/$1.ppm" "${@:2}"; }
+span() { "$px" span "$work/$1.ppm" "$2"; }
+vspan() { "$px" vspan "$work/$1.ppm" "$2"; }
+# A press and a release in different steps of the game (one step is 10 ms).
+click() { xdotool mousedown 1; sleep 0.05; xdotool mouseup 1; sleep 0.1; }
+# The game turns motion into a virtual cursor of its own; some motion may merge
+# or be lost, so where the cursor went is read from the frame (put, below).
+move() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.1; }
+hold() { xdotool keydown "$1"; sleep 0.25; xdotool keyup "$1"; sleep 0.15; }
+wheel() { local i; for i in $(seq 1 "$2"); do xdotool click "$1"; sleep 0.03; done; sleep 0.15; }
+near() { (( $1 - $2 <= $3 && $2 - $1 <= $3 )); }  # near A B TOLERANCE
+
+ke_start_xvfb 800x600x24  # the launcher offers the screen's modes: this one
+mkdir -p "$work/Library/Preferences"
+printf '\n-[GRAPHICS]-\nScreen Width -> 800\nScreen Height -> 600\n' >"$work/Library/Preferences/BV preferences.ini"
+export HOME=$work
+ke_launch_game "$game" >"$work/out" 2>&1 || { pid=$KE_GAME_PID; fail "no game window appeared"; }
+pid=$KE_GAME_PID
+window=$KE_GAME_WINDOW
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ $WIDTH == 800 && $HEIGHT == 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, expected 800x600"
+
+# The first battle is on screen once row 200 shows the arena.
+for _ in $(seq 1 100); do
+  grab start
+  read -r left right < <(span start 200)
+  near "$left" 128 4 && near "$right" 671 4 && break
+  sleep 0.1
+done
+near "$left" 128 4 && near "$right" 671 4 || fail "row 200 shows $left to $right, not the arena"
+read -r top bottom < <(vspan start 250)
+near "$top" 28 4 && near "$bottom" 571 4 || fail "column 250 shows $top to $bottom, not the arena"
+
+# Both armies stand in their bases, and nothing of theirs in the field between.
+enemies=$(count start 130 55 540 53 $hull)
+players=$(count start 130 491 540 54 $hull)
+field=$(count start 130 130 540 100 $hull)
+(( enemies > 150 && players > 150 && field < 30 )) ||
+  fail "tank hulls: $enemies in the enemy base, $players in the player's, $field in the field"
+
+# The cursor starts at the window centre and follows the mouse into the margin.
+locate() {  # locate FRAME: the cursor's centre into cx, cy (the only pure white above the HUD)
+  read -r cx cy cn < <(spot "$1" 0 0 800 530 255 255 255 12)
+  (( cn > 40 )) || fail "no cursor in frame $1"
+}
+locate start
+near "$cx" 400 3 && near "$cy" 300 3 || fail "the cursor starts at $cx,$cy, not at the centre"
+put() {  # put X Y FRAME: moves the cursor there (within 3 px), then grabs FRAME
+  local i
+  for i in 1 2 3 4 5 6; do
+    grab "$3"
+    locate "$3"
+    near "$cx" "$1" 3 && near "$cy" "$2" 3 && return 0
+    move $(( $1 - cx )) $(( $2 - cy ))
+  done
+  fail "the cursor stays at $cx,$cy, not $1,$2"
+}
+put 60 300 margin
+(( $("$px" region "$work/start.ppm" 0 200 120 200 | cut -d' ' -f4) == 0 )) || fail "the margin was lit before the cursor came"
+
+# The first click of a run is never reported: make it in the margin. Then
+# clicks beside the strip and above it drop nothing, and one on the strip
+# drops one barrier under the cursor.
+barrierAt() { count "$1" $(( $2 - 30 )) $(( $3 - 15 )) 60 30 $barrier; }  # barrierAt FRAME X Y
+click
+put 660 300 beside
+click
+put 400 205 above
+click
+put 500 300 aim
+bx=$cx by=$cy
+click
+put 60 300 barrier
+(( $(barrierAt margin 660 300) + $(barrierAt barrier 660 300) < 5 )) || fail "a click beside the strip dropped a barrier"
+(( $(barrierAt margin 400 205) + $(barrierAt barrier 400 205) < 5 )) || fail "a click above the strip dropped a barrier"
+(( $(barrierAt margin "$bx" "$by") < 5 )) || fail "the strip showed barrier colours before the click"
+read -r x y n < <(spot barrier $(( bx - 30 )) $(( by - 15 )) 60 30 $barrier)
+(( n > 15 )) && near "$x" "$bx" 4 && near "$y" "$by" 4 ||
+  fail "barrier at $x,$y ($n px), expected under the cursor at $bx,$by"
+(( $(count barrier 155 245 490 110 $barrier) - n < 20 )) || fail "more than one barrier appeared on the strip"
+
+# Panning: d moves the eye +x (the arena slides left), a back; s moves it +z
+# (the arena slides up), w back. The wheel zooms in and out about the centre.
+pan() {  # pan KEY FRAME: the arena's edges after holding KEY
+  hold "$1"
+  grab "$2"
+}
+pan d right; read -r l1 r1 < <(span right 200)
+(( l1 < left - 40 && r1 < right - 40 )) || fail "after d the arena spans $l1 to $r1 (was $left to $right)"
+pan a back; read -r l2 r2 < <(span back 200)
+(( l2 > l1 + 40 )) || fail "after a the arena's left edge is at $l2 (was $l1)"
+pan s up; read -r t1 b1 < <(vspan up 400)
+pan w down; read -r t2 b2 < <(vspan down 400)
+read -r t0 b0 < <(vspan back 400)
+(( b1 < b0 - 40 && b2 > b1 + 40 )) || fail "s then w: the arena's bottom edge went $b0, $b1, $b2"
+read -r l0 r0 < <(span down 300)
+wheel 4 8
+grab zoomin; read -r l3 r3 < <(span zoomin 300)
+(( r3 - l3 > r0 - l0 + 40 )) || fail "wheel up: arena $((r0 - l0)) px wide, now $((r3 - l3))"
+wheel 5 16
+grab zoomout; read -r l4 r4 < <(span zoomout 300)
+(( r4 - l4 < r0 - l0 - 40 )) || fail "wheel down: arena $((r0 - l0)) px wide, now $((r4 - l4))"
+
+kill -0 "$pid" 2>/dev/null || fail "the game ended on its own"
+echo "PASS"
