@@ -21,7 +21,7 @@
 // destroyed inside a callback leaves at once (no further callbacks) and is
 // freed at the end of the sub-step. A body handle is never reused while its
 // world lives, so a stale handle never names a new body: calls on it do
-// nothing and getters give zeros.
+// nothing and getters give zeros (each handle costs 16 bytes until then).
 
 #include <stddef.h>
 
@@ -52,8 +52,8 @@ extern "C" {
 
 // ---- World ----------------------------------------------------------------
 PhysicsWorldHandle PhysicsWorldCreate(void);                      // an empty world, default group 0
-void PhysicsWorldDestroy(PhysicsWorldHandle world);               // destroys its bodies too; shapes outlive it
-void PhysicsWorldSetSolverMode(PhysicsWorldHandle world, int mode);  // 0 exact; kept, one solver here
+void PhysicsWorldDestroy(PhysicsWorldHandle world);               // with its bodies; shapes outlive it; not in a callback
+void PhysicsWorldSetSolverMode(PhysicsWorldHandle world, int mode);  // kept for callers: there is one solver
 void PhysicsWorldSetMinimumFrameRate(PhysicsWorldHandle world, float fps);  // longest sub-step 1/fps s (default 60)
 // Advances by dt seconds, clamped to [0.001, 1/60], in n + 1 equal sub-steps,
 // n = floor(dt / (longest sub-step + 0.000001)). Ignored inside a callback.
