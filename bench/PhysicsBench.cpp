@@ -229,10 +229,11 @@ public:
 void Summarise(const std::string &what, const std::map<long, double> &us) {
     std::printf("\n%s: step time as the bodies double (n tanks + n shells)\n", what.c_str());
     std::printf("%8s %12s %12s %8s %16s\n", "n", "t(n) us", "t(2n) us", "ratio", "n log n ratio");
+    // The verdict compares the figures as printed.
     for (long n : {10L, 100L, 1000L}) {
         if (!us.count(n) || !us.count(2 * n)) continue;
-        const double ratio = us.at(2 * n) / us.at(n);
-        const double bound = 2.0 * std::log(2.0 * n) / std::log(double(n));
+        const double ratio = std::round(100 * us.at(2 * n) / us.at(n)) / 100;
+        const double bound = std::round(200 * std::log(2.0 * n) / std::log(double(n))) / 100;
         std::printf("%8ld %12.1f %12.1f %8.2f %16.2f  %s\n", n, us.at(n), us.at(2 * n), ratio, bound,
                     ratio <= bound ? "within n log n" : "above n log n");
     }

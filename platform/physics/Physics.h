@@ -100,7 +100,9 @@ float PhysicsMaterialGetContactPenetration(PhysicsMaterialHandle material, Physi
 // holds its own. Shapes belong to no world and may outlive the one named.
 // offsetMatrix (16 floats, or null for the identity) places the shape in the
 // body. A box with an extent that is not positive, a hull of no usable point
-// and a tree of no face are valid shapes that never collide.
+// and a tree of no face are valid shapes that never collide. A hull keeps the
+// size of its points with its corners rounded by a 0.04 margin, and its box
+// may reach up to 0.04 further; non-finite points are left out.
 PhysicsCollisionHandle PhysicsCreateBox(PhysicsWorldHandle world, float dx, float dy, float dz,
                                         const float *offsetMatrix);  // full extents, centred
 PhysicsCollisionHandle PhysicsCreateConvexHull(PhysicsWorldHandle world, int count, const float *points,
@@ -138,8 +140,8 @@ PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body);
 
 void PhysicsBodySetForceAndTorqueCallback(PhysicsBodyHandle body, PhysicsForceAndTorqueCallback callback);
 void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCallback callback);
-// Forces and torques in world axes; added ones act in the current sub-step
-// when added in its force-and-torque callback, else in the next sub-step.
+// Forces and torques in world axes, acting at the next integration: in the
+// current sub-step when added in a contact or force-and-torque callback.
 void PhysicsBodyAddForce(PhysicsBodyHandle body, const float force[3]);
 void PhysicsBodyAddTorque(PhysicsBodyHandle body, const float torque[3]);
 void PhysicsBodySetForce(PhysicsBodyHandle body, const float force[3]);   // replaces the pending force
