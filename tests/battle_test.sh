@@ -2,7 +2,8 @@
 # The real game under its own X server, driven with X events: the first frame
 # shows the arena, both armies and the cursor; a click on the middle strip puts
 # a barrier where the cursor is and a click off it puts none; w a s d and the
-# wheel move the camera. Everything is judged from the window's pixels.
+# wheel move the camera; a battle won shows its result line and space starts
+# the next. Everything is judged from the window's pixels.
 #
 # The 800x600 window looks down from (0, 600, 0): the arena spans about x 128
 # to 671 and y 28 to 571, the strip x 155 to 645 and y 245 to 355, the enemy
@@ -133,6 +134,27 @@ grab zoomin; read -r l3 r3 < <(span zoomin 300)
 wheel 5 16
 grab zoomout; read -r l4 r4 < <(span zoomout 300)
 (( r4 - l4 < r0 - l0 - 40 )) || fail "wheel down: arena $((r0 - l0)) px wide, now $((r4 - l4))"
+
+# "/map 0" in the console starts a battle without enemies, which is won at
+# once: the HUD says so, and space brings 10 enemies against the 10 survivors,
+# all placed afresh (the camera, too, starts again).
+key() { xdotool keydown "$1"; sleep 0.05; xdotool keyup "$1"; sleep 0.05; }
+key grave
+xdotool type --delay 60 "/map 0"
+key Return
+sleep 0.3
+grab won
+enemies=$(count won 130 55 540 53 $hull)
+players=$(count won 130 491 540 54 $hull)
+(( enemies < 20 && players > 150 )) || fail "after /map 0: $enemies px of enemy hulls, $players of the player's"
+hudText="235 235 235 15"
+(( $(count won 250 255 300 35 $hudText) > 100 )) || fail "no result line over the strip after the won battle"
+key space
+sleep 0.3
+grab next
+enemies=$(count next 130 55 540 53 $hull)
+(( enemies > 150 )) || fail "space after the victory: $enemies px of enemy hulls"
+(( $(count next 250 255 300 35 $hudText) < 20 )) || fail "the result line stayed after space"
 
 kill -0 "$pid" 2>/dev/null || fail "the game ended on its own"
 echo "PASS"
