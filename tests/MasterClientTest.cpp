@@ -21,16 +21,16 @@ const PlayerID kStranger = {0x7F000001, 40000};
 const PlayerID kServerA = {0x0A000001, 50850};
 const PlayerID kServerB = {0x0A000002, 50850};
 
-struct RuleSpec {
+struct RuleEntry {
     const char *key;
     const char *text;  // null: an integer rule
     int value;
 };
 
-ServerListing MakeListing(PlayerID address, const std::vector<RuleSpec> &rules) {
+ServerListing MakeListing(PlayerID address, const std::vector<RuleEntry> &rules) {
     ServerListing listing;
     listing.address = address;
-    for (const RuleSpec &r : rules) ServerDirectory::UpdateRule(listing, r.key, r.text, r.value);
+    for (const RuleEntry &r : rules) ServerDirectory::UpdateRule(listing, r.key, r.text, r.value);
     return listing;
 }
 
