@@ -335,6 +335,16 @@ TEST_F(MasterClientTest, MalformedPacketsChangeNothing) {
     }
 }
 
+TEST_F(MasterClientTest, AFloodIsHandledAPollAtATime) {
+    Connect();
+    for (int i = 0; i < 1500; ++i) peer->Deliver(kMaster, {ID_NEW_INCOMING_CONNECTION});
+    client.Poll();
+    EXPECT_EQ(peer->incoming.size(), 1500u - 1024u);
+    client.Poll();
+    EXPECT_TRUE(peer->incoming.empty());
+    EXPECT_EQ(peer->deallocated, 1500);
+}
+
 TEST_F(MasterClientTest, QueriesAndConnectionNoticesHaveTheirLayout) {
     Connect();
     client.QueryServerList();
