@@ -36,10 +36,10 @@ void KEBurst::Start(int index) {
 }
 
 void KEBurst::Update() {
+    const float dt = ScaledStep();
     for (int j = 0; j < Count(); ++j) {
         KEParticle &p = particles[j];
         if (!p.alive) continue;
-        const float dt = ScaledStep();
         spins[j].Grow(p, dt, figures.spinBrake);
         if (Fade(p, dt)) p.alive = 0;
     }

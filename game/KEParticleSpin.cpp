@@ -21,7 +21,13 @@ void KEParticleSpin::Start(float s0, float rate, float growthPerSize) {
 
 void KEParticleSpin::Grow(KEParticle &particle, float dt, float spinBrake) {
     particle.size += growthRate * dt;
-    rotation = KEQuaternion::FromAxisAngle(spinRate * dt, kViewAxis) * rotation;
+    // The step's turn about the view axis is (0, 0, sin h, cos h): its product
+    // with the rotation written out, the same numbers as building it and
+    // multiplying, without the axis normalisation and the full product.
+    const float h = spinRate * dt * 0.5f;
+    const float s = std::sin(h), c = std::cos(h);
+    const KEQuaternion r = rotation;
+    rotation = KEQuaternion(c * r.x - s * r.y, c * r.y + s * r.x, c * r.z + s * r.w, c * r.w - s * r.z);
     if (particle.size >= sizeLimit) {
         particle.velocity *= kVelocityBrake;
         spinRate *= spinBrake;
