@@ -23,11 +23,14 @@ void KEParticleSpin::Grow(KEParticle &particle, float dt, float spinBrake) {
     particle.size += growthRate * dt;
     // The step's turn about the view axis is (0, 0, sin h, cos h): its product
     // with the rotation written out, the same numbers as building it and
-    // multiplying, without the axis normalisation and the full product.
+    // multiplying, without the axis normalisation and the full product. A
+    // braked spin runs down to exactly 0, which turns nothing.
     const float h = spinRate * dt * 0.5f;
-    const float s = std::sin(h), c = std::cos(h);
-    const KEQuaternion r = rotation;
-    rotation = KEQuaternion(c * r.x - s * r.y, c * r.y + s * r.x, c * r.z + s * r.w, c * r.w - s * r.z);
+    if (h != 0.0f) {
+        const float s = std::sin(h), c = std::cos(h);
+        const KEQuaternion r = rotation;
+        rotation = KEQuaternion(c * r.x - s * r.y, c * r.y + s * r.x, c * r.z + s * r.w, c * r.w - s * r.z);
+    }
     if (particle.size >= sizeLimit) {
         particle.velocity *= kVelocityBrake;
         spinRate *= spinBrake;

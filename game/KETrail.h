@@ -45,7 +45,7 @@ public:
     ~KETrail() override;                 // forgets the trail's throttle
 
     void Update() override;              // shell check, then one point a second or one removal
-    void ResetParticle(int index) override;  // hides segment index
+    void ResetParticle(int index) final;     // hides segment index (final: a plain store in Update)
     void UpdateQuad(int index) override;     // builds segment index for the current view
 
 private:

@@ -102,7 +102,10 @@ float PhysicsMaterialGetContactPenetration(PhysicsMaterialHandle material, Physi
 // body. A box with an extent that is not positive, a hull of no usable point
 // and a tree of no face are valid shapes that never collide. A hull keeps the
 // size of its points with its corners rounded by a 0.04 margin, and its box
-// may reach up to 0.04 further; non-finite points are left out.
+// may reach up to 0.04 further; non-finite points are left out. The world named
+// remembers the corners of the last 16 point clouds made into hulls, so a new
+// hull of the same points (one per shell, say) skips the reduction; a null
+// world reduces every time.
 PhysicsCollisionHandle PhysicsCreateBox(PhysicsWorldHandle world, float dx, float dy, float dz,
                                         const float *offsetMatrix);  // full extents, centred
 PhysicsCollisionHandle PhysicsCreateConvexHull(PhysicsWorldHandle world, int count, const float *points,

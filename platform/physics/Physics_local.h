@@ -61,6 +61,15 @@ struct Constraint {
     const PairMaterial *material;
 };
 
+// The corners of a hull already reduced from one cloud of points, kept by the
+// world the hull was made with, so the next hull of the same cloud (every
+// shell of one model) costs a comparison and a copy.
+struct HullCorners {
+    std::vector<float> cloud;    // the finite points as given, x y z each
+    std::vector<float> corners;  // the points the hull keeps, x y z each
+    float margin = 0;            // the rounding Bullet adds around them
+};
+
 // Broadphase filter: only pairs whose groups collide become pairs at all.
 struct GroupFilter : btOverlapFilterCallback {
     PhysicsWorld *world = nullptr;
@@ -158,6 +167,7 @@ struct PhysicsWorld {
     std::vector<physics_kit::Body *> joining;      // made since the last sub-step
     std::vector<physics_kit::Body *> buried;       // destroyed, freed at the sub-step's end
     std::vector<physics_kit::Constraint> constraints;
+    std::deque<physics_kit::HullCorners> hulls;    // the clouds last made into hulls, oldest first
     btManifoldArray manifolds;
     PhysicsMaterial pair;
     float longestStep = 1.0f / 60.0f;

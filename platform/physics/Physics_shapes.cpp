@@ -6,10 +6,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+using physics_kit::HullCorners;
 
 namespace {
 
-const float kHullMargin = 0.04f;  // Bullet's usual collision margin
+const float kHullMargin = 0.04f;      // Bullet's usual collision margin
+const size_t kRememberedHulls = 16;   // distinct clouds a world remembers the corners of
 
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
@@ -36,6 +40,38 @@ PhysicsCollision *Wrap(std::unique_ptr<btCollisionShape> shape, const float *off
     return c;
 }
 
+// Only the corners of the hull matter to the support mapping: a model's faces
+// repeat every shared corner, so the cloud is reduced first. The hull is
+// shrunk by the collision margin that Bullet adds back around it, so the shape
+// keeps the size of its points.
+void Reduce(HullCorners &hull, std::vector<float> cloud) {
+    btAlignedObjectArray<btVector3> points;
+    points.reserve(static_cast<int>(cloud.size() / 3));
+    for (size_t i = 0; i + 2 < cloud.size(); i += 3) points.push_back(btVector3(cloud[i], cloud[i + 1], cloud[i + 2]));
+    btConvexHullComputer computer;
+    hull.margin = kHullMargin;
+    const btScalar shrunk = computer.compute(&points[0].x(), sizeof(btVector3), points.size(), kHullMargin, 0.25f);
+    if (shrunk > 0 && computer.vertices.size() > 0) {
+        hull.margin = shrunk;
+    } else if (computer.compute(&points[0].x(), sizeof(btVector3), points.size(), 0, 0) < 0) {
+        computer.vertices.resize(0);  // flat or worse: the points as given
+    }
+    const btAlignedObjectArray<btVector3> &corners = computer.vertices.size() > 0 ? computer.vertices : points;
+    hull.corners.clear();
+    for (int i = 0; i < corners.size(); ++i) hull.corners.insert(hull.corners.end(), {corners[i].x(), corners[i].y(), corners[i].z()});
+    hull.cloud = std::move(cloud);
+}
+
+// The hull of cloud from the world's memory, reduced and remembered when new.
+const HullCorners &RememberedHull(PhysicsWorld &world, std::vector<float> cloud) {
+    for (const HullCorners &hull : world.hulls)
+        if (hull.cloud == cloud) return hull;
+    if (world.hulls.size() >= kRememberedHulls) world.hulls.pop_front();
+    world.hulls.emplace_back();
+    Reduce(world.hulls.back(), std::move(cloud));
+    return world.hulls.back();
+}
+
 }  // namespace
 
 extern "C" {
@@ -47,31 +83,23 @@ PhysicsCollisionHandle PhysicsCreateBox(PhysicsWorldHandle, float dx, float dy, 
     return Wrap(std::move(box), offsetMatrix);
 }
 
-PhysicsCollisionHandle PhysicsCreateConvexHull(PhysicsWorldHandle, int count, const float *points, int strideInBytes,
-                                               const float *offsetMatrix) {
-    btAlignedObjectArray<btVector3> cloud;
+PhysicsCollisionHandle PhysicsCreateConvexHull(PhysicsWorldHandle world, int count, const float *points,
+                                               int strideInBytes, const float *offsetMatrix) {
+    std::vector<float> cloud;
     if (points && strideInBytes >= static_cast<int>(3 * sizeof(float)))
         for (int i = 0; i < count; ++i) {
             const btVector3 p = ReadPoint(points, strideInBytes, i);
-            if (Finite(p)) cloud.push_back(p);
+            if (Finite(p)) cloud.insert(cloud.end(), {p.x(), p.y(), p.z()});
         }
-    if (cloud.size() == 0) return Wrap(nullptr, offsetMatrix);
-    // Only the corners of the hull matter to the support mapping: a model's
-    // faces repeat every shared corner, so reduce the cloud first. The hull is
-    // shrunk by the collision margin that Bullet adds back around it, so the
-    // shape keeps the size of its points.
-    btConvexHullComputer computer;
-    float margin = kHullMargin;
-    const btScalar shrunk = computer.compute(&cloud[0].x(), sizeof(btVector3), cloud.size(), kHullMargin, 0.25f);
-    if (shrunk > 0 && computer.vertices.size() > 0) {
-        margin = shrunk;
-    } else if (computer.compute(&cloud[0].x(), sizeof(btVector3), cloud.size(), 0, 0) < 0) {
-        computer.vertices.resize(0);  // flat or worse: the points as given
-    }
-    const btAlignedObjectArray<btVector3> &corners = computer.vertices.size() > 0 ? computer.vertices : cloud;
-    auto hull = std::make_unique<btConvexHullShape>(&corners[0].x(), corners.size(), sizeof(btVector3));
-    hull->setMargin(margin);
-    return Wrap(std::move(hull), offsetMatrix);
+    if (cloud.empty()) return Wrap(nullptr, offsetMatrix);
+    HullCorners fresh;
+    const HullCorners *hull = &fresh;
+    if (world) hull = &RememberedHull(*world, std::move(cloud));
+    else Reduce(fresh, std::move(cloud));
+    const int corners = static_cast<int>(hull->corners.size() / 3);
+    auto shape = std::make_unique<btConvexHullShape>(hull->corners.data(), corners, static_cast<int>(3 * sizeof(float)));
+    shape->setMargin(hull->margin);
+    return Wrap(std::move(shape), offsetMatrix);
 }
 
 PhysicsCollisionHandle PhysicsCreateTreeCollision(PhysicsWorldHandle, PhysicsTreeCollisionCallback) {

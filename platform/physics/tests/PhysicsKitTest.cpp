@@ -589,6 +589,37 @@ TEST_F(Kit, AHullIsReducedToItsCornersAndSizedByThem) {
     EXPECT_NEAR(3.0f, hi[2], 0.05f);
 }
 
+// The world remembers reduced clouds: every hull is still a shape of its own,
+// the same as one reduced afresh, and a remembered cloud never stands in for
+// another one.
+TEST_F(Kit, HullsOfOneCloudAreShapesOfTheirOwnTheSameAsOneReducedAfresh) {
+    auto box = [&](PhysicsCollisionHandle shape) {
+        PhysicsBodyHandle b = Make(shape, "h", ga, 1, 0, 0, 0);
+        std::vector<float> lohi(6);
+        PhysicsBodyGetAABB(b, &lohi[0], &lohi[3]);
+        return lohi;
+    };
+    std::vector<float> points = BoxCorners(1, 2, 3);
+    points.insert(points.end(), {0.1f, 0.2f, 0.3f});
+    const int n = static_cast<int>(points.size() / 3);
+    PhysicsCollisionHandle fresh = PhysicsCreateConvexHull(nullptr, n, points.data(), 12, nullptr);
+    PhysicsCollisionHandle first = PhysicsCreateConvexHull(world, n, points.data(), 12, nullptr);
+    PhysicsCollisionHandle second = PhysicsCreateConvexHull(world, n, points.data(), 12, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(1, PhysicsCollisionGetReferenceCount(second));
+    const std::vector<float> expected = box(fresh);
+    EXPECT_EQ(expected, box(first));
+    EXPECT_EQ(expected, box(second));
+    for (int k = 1; k <= 20; ++k) {  // more clouds than the world remembers
+        const std::vector<float> other = BoxCorners(0.1f * k, 1, 1);
+        const std::vector<float> got =
+            box(PhysicsCreateConvexHull(world, static_cast<int>(other.size() / 3), other.data(), 12, nullptr));
+        EXPECT_NEAR(-0.1f * k, got[0], 0.05f) << k;
+        EXPECT_NEAR(0.1f * k, got[3], 0.05f) << k;
+    }
+    EXPECT_EQ(expected, box(PhysicsCreateConvexHull(world, n, points.data(), 12, nullptr)));
+}
+
 TEST_F(Kit, AnOffsetPlacesTheShapeInTheBody) {
     float offset[16];
     PhysicsBodyHandle b = Make(PhysicsCreateBox(world, 2, 2, 2, Identity(offset, 5, 0, 0)), "a", ga, 1, 1, 0, 0);
