@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <list>
-#include <map>
+#include <unordered_map>
 #include <string>
 
 class KEEventTimer;
@@ -13,7 +13,7 @@ class KEEventTimer;
 class KETimerList {
 public:
     std::list<KEEventTimer *> timers;         // not owned
-    std::map<std::string, uint32_t> throttles;// name -> tick count of the last call let through
+    std::unordered_map<std::string, uint32_t> throttles;  // name -> tick count of the last call let through
 
     KETimerList() {}
 
