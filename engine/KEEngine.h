@@ -42,6 +42,10 @@ private:
 // Opens the OpenGL window from the settings; returns only on success.
 void KEInitVideo();
 
+// Loads the OpenGL extensions of the current context; on failure "GLEW Error: %s\n"
+// to standard error and KEQuit(1).
+void KEInitExtensions();
+
 // Calls trySet with each depth-buffer size in turn (32, then 24 and 16, which
 // common drivers offer) until it succeeds; returns the size that worked, 0 when none did.
 int KETryDepthSizes(const std::function<bool(int depthBits)> &trySet);

@@ -65,11 +65,14 @@ void KEInitVideo() {
     SDL_WM_SetCaption("Brassvale", "Brassvale");
     SDL_WM_GrabInput(SDL_GRAB_ON);
     SDL_EnableUNICODE(1);
+    KEInitExtensions();
+}
+
+void KEInitExtensions() {
     const GLenum glew = glewInit();
-    if (glew != GLEW_OK) {
-        std::fprintf(stderr, "GLEW Error: %s\n", reinterpret_cast<const char *>(glewGetErrorString(glew)));
-        KEQuit(0);
-    }
+    if (glew == GLEW_OK) return;
+    std::fprintf(stderr, "GLEW Error: %s\n", reinterpret_cast<const char *>(glewGetErrorString(glew)));
+    KEQuit(1);  // a failed start is a failure: status 1, as for the video failures
 }
 
 void KESetVBLSync() {

@@ -72,6 +72,14 @@ void ApplyLine(KEPreferences &prefs, const std::string &line) {
     if (ValueAfterKey(line, kHandleKey, &value)) prefs.playerHandle = value;
 }
 
+// The handle as one line: a line break in it would end the handle's line and
+// start a line of its own, read back as another setting.
+std::string HandleLine(std::string handle) {
+    for (char &c : handle)
+        if (c == '\n' || c == '\r') c = ' ';
+    return std::string(kHandleKey) + handle + "\n";
+}
+
 // The file's text, as Save writes it.
 std::string FileText(const KEPreferences &p) {
     std::string text = "\n-[GRAPHICS]-\n";
@@ -85,7 +93,7 @@ std::string FileText(const KEPreferences &p) {
     text += "\n-[INPUT]-\n";
     text += KEFormat("Invert Y-Axis -> %d\n", p.invertYAxis);
     text += "\n-[PLAYER]-\n";
-    text += std::string(kHandleKey) + p.playerHandle + "\n";
+    text += HandleLine(p.playerHandle);
     return text;
 }
 

@@ -1,6 +1,5 @@
 #include "game/KEBot.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/KEMath.h"
@@ -11,6 +10,13 @@
 namespace {
 
 double Now() { return KETimer::Instance()->gameTime; }
+
+// The turn of one step: the angle off the aim is above 0.1 whenever the turret
+// turns, so min(angle, 0.01) is always 0.01 rad, about +Y.
+const KEQuaternion &Turn() {
+    static const KEQuaternion turn = KEQuaternion::FromAxisAngle(0.01f, KEVector3(0.0f, 1.0f, 0.0f));
+    return turn;
+}
 
 }  // namespace
 
@@ -36,13 +42,13 @@ void KEBot::PickTarget() {
 void KEBot::Think() {
     if (Now() > nextFireTime) {
         const KEVector3 toAim = (aimPoint - position).Normalize();
-        const KEVector3 barrel = KEQuaternion::Rotate(KEVector3(0.0f, 0.0f, -1.0f), turretRotation);
+        // The barrel points along -Z of the turret: minus the rotation's third column.
+        const KEMatrix turret = turretRotation.ToMatrix();
+        const KEVector3 barrel(-turret.m[8], -turret.m[9], -turret.m[10]);
         const float angle = std::acos(barrel.Dot(toAim));
         if (angle > 0.1f) {
-            // Always 0.01 rad in the positive sense about +Y, whichever side the aim lies.
-            const KEQuaternion turn =
-                KEQuaternion::FromAxisAngle(std::min(angle, 0.01f), KEVector3(0.0f, 1.0f, 0.0f));
-            turretRotation = turn * turretRotation;
+            // Always in the positive sense about +Y, whichever side the aim lies.
+            turretRotation = Turn() * turretRotation;
         } else {  // aligned, or an angle that cannot be computed
             Fire();
             PickTarget();

@@ -48,8 +48,8 @@ void KERingBlast::Update() {
 }
 
 void KERingBlast::UpdateQuad(int index) {
+    if (index < 0 || index >= kParticles || !particles[index].alive) return;
     const KEParticle &p = particles[index];
-    if (!p.alive || index >= kParticles) return;
     const KEVector3 &c = p.position;
     const float s = p.size;
     KEVector3 *corner = quads[index].corners;

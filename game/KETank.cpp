@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/KECollisionCache.h"
 #include "engine/KEMath.h"
@@ -33,7 +34,7 @@ void DrawModelAt(KEModel *model, const KEVector3 &where, const KEQuaternion &rot
 }  // namespace
 
 KETank::KETank(int team_)
-    : health(100), team(team_), turretModel(nullptr) {
+    : health(100), team(team_), turretModel(nullptr), poseTaken(false) {
     const std::string hull = gPreferences.dataDirectory + "models/tank";
     LoadModel(&model, hull, 1.0f);
     LoadModel(&turretModel, gPreferences.dataDirectory + "models/turret", 1.0f);
@@ -81,6 +82,10 @@ void KETank::SetTransform(KEVector3 where, KEQuaternion rotation) {
 }
 
 bool KETank::FollowBody(const KEMatrix &m) {
+    // Tanks never drive: most steps report the matrix the pose already follows.
+    if (poseTaken && std::memcmp(m.m, poseMatrix.m, sizeof(m.m)) == 0) return true;
+    poseMatrix = m;
+    poseTaken = true;
     const KEQuaternion q = KEQuaternion::FromMatrix(m);
     const KEVector3 p = m.GetTranslation();
     const bool badRotation = q.HasNaN(), badPosition = p.HasNaN();
@@ -90,7 +95,8 @@ bool KETank::FollowBody(const KEMatrix &m) {
         // A broken pose is never stored: tank and body go back to the origin.
         position = KEVector3();
         orientation = KEQuaternion();
-        PhysicsBodySetMatrix(body, KEMatrix().m);
+        poseMatrix = KEMatrix();
+        PhysicsBodySetMatrix(body, poseMatrix.m);
     } else {
         position = p;
         orientation = q;

@@ -34,9 +34,8 @@ bool ViewVector(KEVector3 &out) {
     const float *m = BillboardView();
     if (!m) return false;
     const KEVector3 behind = KEMatrix(m).Inverse().TransformPoint(KEVector3(0.0f, 0.0f, 1.0f));
-    const float length = std::sqrt(behind.Dot(behind));
-    if (!(length > kMinimumLength)) return false;
-    out = behind * (1.0f / length);
+    if (!(std::sqrt(behind.Dot(behind)) > kMinimumLength)) return false;
+    out = behind.Normalize();
     return true;
 }
 

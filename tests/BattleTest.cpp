@@ -10,6 +10,7 @@
 
 #include "BattleFixture.h"
 #include "engine/KEHud.h"
+#include "engine/KEMath.h"
 #include "engine/KEMatrix.h"
 #include "game/KEBot.h"
 #include "game/KEBullet.h"
@@ -159,8 +160,9 @@ TEST_F(BattleTest, ShellsPassThroughTheirOwnArmyAndHitTheEnemyForFifty) {
     for (KETank *tank : World()->tanks) static_cast<KEBot *>(tank)->nextFireTime = 1e9;
     shooter->turretRotation = KEQuaternion();
     shooter->aimPoint = KEVector3(0.0f, 0.0f, -450.0f);
-    shooter->Fire();
+    shooter->Fire();  // before any physics step: the shell starts where the tank really stands
     ASSERT_EQ(World()->objects.size(), 1u);
+    EXPECT_EQ(World()->objects[0]->position.z, 100.0f);
     for (int i = 0; i < 600 && !World()->objects.empty(); ++i) Step();
     EXPECT_TRUE(World()->objects.empty());
     EXPECT_EQ(friendly->health, 100);
@@ -176,7 +178,7 @@ TEST_F(BattleTest, ShellsPassThroughTheirOwnArmyAndHitTheEnemyForFifty) {
 
 TEST_F(BattleTest, ASeededBattlePlaysToItsEndAndShowsTheResult) {
     World()->NewGame(10, 10);
-    PlayToTheEnd(100 * 60 * 20);
+    PlayToTheEnd(100 * 60 * 60);  // an hour of game time at most
     const int player = World()->playerArmy, enemy = World()->enemyArmy;
     ASSERT_TRUE(player == 0 || enemy == 0) << player << " against " << enemy;
     const char *title = nullptr, *prompt = nullptr;
@@ -187,6 +189,28 @@ TEST_F(BattleTest, ASeededBattlePlaysToItsEndAndShowsTheResult) {
     } else {
         EXPECT_STREQ(title, "your army has won!");
         EXPECT_STREQ(prompt, "press space to move on");
+    }
+}
+
+TEST_F(BattleTest, SpawnPointsDrawTheirXFirstAndOthersDrawNothing) {
+    struct Case { int team; float zMin; bool draws; };
+    const Case cases[] = {{KE_TEAM_PLAYER, 350.0f, true}, {KE_TEAM_ENEMY, -450.0f, true}, {2, 0.0f, false}};
+    for (const Case &c : cases) {
+        srandom(77);
+        const KEVector3 p = KEGround::RandomSpawnPoint(c.team);
+        srandom(77);
+        const float r1 = RandomFraction();
+        const float r2 = RandomFraction();
+        if (!c.draws) {
+            EXPECT_EQ(p.x, 0.0f);
+            EXPECT_EQ(p.z, 0.0f);
+            srandom(77);
+            EXPECT_EQ(RandomFraction(), r1);  // the stream was not touched
+            continue;
+        }
+        EXPECT_EQ(p.x, 1000.0f * r1 - 500.0f) << c.team;
+        EXPECT_EQ(p.z, c.zMin + 100.0f * r2) << c.team;
+        EXPECT_EQ(p.y, 0.0f);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "launcher/Controller.h"
 #include "launcher/SDLMain.h"
 #include "platform/bundle/Bundle.h"
+#include "tests/lib/TempFolder.h"
 
 namespace {
 
@@ -80,11 +80,7 @@ std::string PreferencesText(int width, int height, int fullscreen, int vbl, int 
 class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/controller-test-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        base = pattern;
-        ASSERT_NE(nullptr, getcwd(savedDirectory, sizeof savedDirectory));
-        ASSERT_EQ(0, chdir(base.c_str()));
+        ASSERT_FALSE(base.empty());
         home = base + "/home of 'Jo' \"J\" $(touch pwned)";
         bundle = base + "/the game `touch pwned`; $(touch pwned)";
         ASSERT_EQ(0, mkdir(home.c_str(), 0755));
@@ -106,9 +102,6 @@ protected:
     void TearDown() override {
         for (const std::string &folder : {base, bundle + "/data"})
             EXPECT_FALSE(Exists(folder + "/pwned")) << "a path reached a shell";
-        ASSERT_EQ(0, chdir(savedDirectory));
-        const std::string command = "rm -rf '" + base + "'";
-        ASSERT_EQ(0, std::system(command.c_str()));
     }
 
     Controller::Services Services() {
@@ -144,8 +137,9 @@ protected:
         std::ofstream(PreferencesPath(), std::ios::binary) << text;
     }
 
-    std::string base, home, bundle;
-    char savedDirectory[4096];
+    TempFolder folder{TempFolder::ENTER};
+    const std::string base = folder.path();
+    std::string home, bundle;
     char program[10] = "brassvale", dashC[3] = "-c", host[12] = "example.org";
     std::vector<DisplayModeRecord> modes = {Mode(1024, 768, 60), Mode(800, 600, 60), Mode(640, 480, 60),
                                             Mode(800, 600, 75), Mode(1280, 1024, 60, 16)};
@@ -294,7 +288,9 @@ TEST_F(ControllerTest, TheServerBrowserStartsThroughTheRealOpenWhateverItsPathHo
     std::ofstream(path) << "#!/bin/sh\nprintf '%s' \"$0\" > ../started\n";
     chmod(path.c_str(), 0755);
     controller->awakeFromNib();
+    ::testing::internal::CaptureStderr();
     controller->serverBrowserPress();
+    ::testing::internal::GetCapturedStderr();
     ASSERT_GT(openedPid, 0);
     int status = -1;
     ASSERT_EQ(openedPid, waitpid(openedPid, &status, 0));

@@ -12,19 +12,15 @@
 #include "engine/KECamera.h"
 #include "engine/KEEngine.h"
 #include "engine/KEResourceManager.h"
-#include "engine/KETicks.h"
 #include "engine/KETimer.h"
 #include "engine/KETimerList.h"
 #include "game/KEEffectsManager.h"
 #include "game/KEWorld.h"
+#include "tests/lib/FakeTicks.h"
 
 class EffectsFixture {
 public:
-    static uint32_t &Ticks() {
-        static uint32_t ticks = 0;
-        return ticks;
-    }
-
+    FakeTicks ticks{5000};   // milliseconds; installed while the fixture lives
     KECamera camera;
 
     explicit EffectsFixture(unsigned seed = 1) {
@@ -35,8 +31,6 @@ public:
         engine->timer->timeScale = 1.0;
         engine->timer->gameTime = 0.0;
         engine->timerList->throttles.clear();
-        Ticks() = 5000;
-        KETicks::SetSource([] { return Ticks(); });
         KEResourceManager::Instance()->Reset();
         srandom(seed);
         LookDown(camera);
@@ -46,7 +40,6 @@ public:
     ~EffectsFixture() {
         Effects()->Clear();
         KEWorld::Instance()->camera = nullptr;
-        KETicks::SetSource(nullptr);
     }
 
     static KEEffectsManager *Effects() { return KEResourceManager::Instance()->effectsManager; }

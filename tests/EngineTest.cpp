@@ -86,6 +86,8 @@ TEST(InitVideo, FailuresSayWhyAndEndWithStatusOne) {
                 "^Video query failed: No available video device\n$");
     EXPECT_EXIT(InitVideoWith(missing, "dummy"), ::testing::ExitedWithCode(1),
                 "^Video mode set failed: OpenGL not available\n$");
+    // Extensions without a current context: GLEW finds no OpenGL version.
+    EXPECT_EXIT(KEInitExtensions(), ::testing::ExitedWithCode(1), "^GLEW Error: Missing GL version\n$");
 }
 
 TEST(Log, PrintsOnlyWhileTheSwitchIsOne) {

@@ -13,11 +13,21 @@
 
 namespace ketest {
 
+// SDL's video, retried: an X server busy with many test programs starting at
+// once now and then refuses a connection ("Couldn't open X11 display").
+inline bool InitVideo() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        SDL_Delay(100);
+    }
+    return false;
+}
+
 // Opens (once per process) a window of this size with the 1024 x 768 canvas
 // settings the game uses; false when there is no display.
 inline bool OpenGLWindow(int width, int height) {
     if (SDL_GetVideoSurface()) return true;
-    if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (!std::getenv("DISPLAY") || !InitVideo()) return false;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     if (!SDL_SetVideoMode(width, height, 0, SDL_OPENGL)) return false;
     gPreferences.screenWidth = width;

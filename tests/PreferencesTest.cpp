@@ -121,6 +121,17 @@ TEST_F(Preferences, SavedFileReadsBackToTheSameSettings) {
     EXPECT_EQ(prefs.playerHandle, loaded.playerHandle);
 }
 
+TEST_F(Preferences, LineBreaksInTheHandleCannotAddSettings) {
+    prefs.playerHandle = "Ace\nScreen Width -> 5\r\nFullscreen -> 1";
+    ASSERT_TRUE(prefs.Save());
+    KEPreferences loaded;
+    loaded.homeDirectory = home;
+    ASSERT_TRUE(loaded.Load());
+    EXPECT_EQ(800, loaded.screenWidth);
+    EXPECT_EQ(0, loaded.fullscreen);
+    EXPECT_EQ("Ace Screen Width -> 5  Fullscreen -> 1", loaded.playerHandle);
+}
+
 TEST_F(Preferences, DamagedFilesLoadWithoutHarm) {
     const std::string longLine(127, 'z');
     const struct {

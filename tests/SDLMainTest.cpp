@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "launcher/SDLMain.h"
+#include "tests/lib/TempFolder.h"
 
 namespace {
 
@@ -56,16 +56,9 @@ TEST(SDLMain, KeepsTheArgumentsForTheGameDroppingTheFindersOne) {
 class WorkingDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/sdlmain-test-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        base = pattern;
-        saved = WorkingDirectory();
+        ASSERT_FALSE(base.empty());
         ASSERT_EQ(0, mkdir((base + "/game folder").c_str(), 0755));
         ASSERT_EQ(0, chdir((base + "/game folder").c_str()));
-    }
-    void TearDown() override {
-        ASSERT_EQ(0, chdir(saved.c_str()));
-        ASSERT_EQ(0, std::system(("rm -rf '" + base + "'").c_str()));
     }
     void Keep(const std::string &program, const char *second) {
         path = program;
@@ -73,7 +66,9 @@ protected:
         char *argv[] = {&path[0], &psn[0], nullptr};
         SDLMain::KeepArguments(2, argv);
     }
-    std::string base, saved, path;
+    TempFolder folder{TempFolder::ENTER};  // gives the working directory back at the end
+    const std::string base = folder.path();
+    std::string path;
 };
 
 TEST_F(WorkingDirectoryTest, AFinderLaunchMovesToTheFolderThatHoldsTheGamesFolder) {

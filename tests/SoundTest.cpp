@@ -61,6 +61,15 @@ float SourceFloat(ALuint source, ALenum what) {
     return value;
 }
 
+// OpenAL Soft hands out the lowest free buffer name, so a buffer that a
+// failed load freed again comes back as the next one.
+ALuint NextFreeBuffer() {
+    ALuint name = 0;
+    alGenBuffers(1, &name);
+    alDeleteBuffers(1, &name);
+    return name;
+}
+
 class Sound : public ::testing::Test {
 protected:
     ALCdevice *device = nullptr;
@@ -160,20 +169,14 @@ TEST_F(Sound, WavInTheNameComesFirst) {
 
 TEST_F(Sound, UnknownFormatsAreRefusedEveryTimeAndFreeTheirBuffer) {
     const std::string upper = Write("tone.WAV", WavBytes(1, 16, 8000));
-    // OpenAL Soft hands out the lowest free buffer name: a freed one comes back.
-    ALuint probe = 0;
-    alGenBuffers(1, &probe);
-    alDeleteBuffers(1, &probe);
+    const ALuint free = NextFreeBuffer();
     for (const std::string &file : {upper, upper, folder + "tone.mp3"}) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(Manager().LoadSound(file), KESoundManager::kNoBuffer);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unknown sound format\n");
     }
     EXPECT_TRUE(Manager().buffers.empty());
-    ALuint next = 0;
-    alGenBuffers(1, &next);
-    EXPECT_EQ(next, probe);
-    alDeleteBuffers(1, &next);
+    EXPECT_EQ(NextFreeBuffer(), free);
 }
 
 TEST_F(Sound, DamagedFilesLogAFailureAndRecordNothing) {
@@ -187,6 +190,7 @@ TEST_F(Sound, DamagedFilesLogAFailureAndRecordNothing) {
         {Write("cut.ogg", WavBytes(1, 16, 8000)), "", "Error opening "},
         {folder + "missing.ogg", "", "Cannot open "},
     };
+    const ALuint free = NextFreeBuffer();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         testing::internal::CaptureStdout();
@@ -197,6 +201,7 @@ TEST_F(Sound, DamagedFilesLogAFailureAndRecordNothing) {
         EXPECT_EQ(out, *c.stdoutLine ? std::string(c.stdoutLine) + c.file + "\n" : "");
         EXPECT_EQ(err.find(c.stderrLine), 0u);
         EXPECT_TRUE(Manager().buffers.empty());
+        EXPECT_EQ(NextFreeBuffer(), free);  // the buffer went back
         EXPECT_EQ(alGetError(), AL_NO_ERROR);
     }
 }

@@ -33,7 +33,7 @@ protected:
     KETrail *Make(float lifetime) {
         return new KETrail(shell->link, KEVector3(0, 0, 1), kBlue, kNone, 18.0f, lifetime);
     }
-    static void Advance(uint32_t ms) { EffectsFixture::Ticks() += ms; }
+    void Advance(uint32_t ms) { fixture.ticks.Advance(ms); }
     static void SetGameTime(double t) { EffectsFixture::Timer()->gameTime = t; }
     // One point: a second and a bit of real time, then an update, at game time t.
     void DropPoint(double t) {

@@ -5,7 +5,7 @@
 #include "engine/KECamera.h"
 #include "engine/KEConsole.h"
 #include "game/KEGround.h"
-#include "game/KETank.h"
+#include "game/KEBot.h"
 
 class WorldTest : public BattleFixture {};
 
@@ -130,6 +130,24 @@ TEST_F(WorldTest, CmdTogglesTheFrameCounterAndWireframeAndOpensTheConsole) {
     PressKeys({SDLK_LCTRL, SDLK_c});
     EXPECT_EQ(engine->console->isOpen, 1);
     engine->console->isOpen = 0;
+}
+
+TEST_F(WorldTest, DeadNeighboursAreAllRemovedAndTheLivingKeepTheirOrder) {
+    World()->NewGame(0, 0);
+    std::vector<KEObject *> barriers;
+    for (int i = 0; i < 6; ++i) barriers.push_back(World()->DropBarrier(KEVector3(60.0f * i - 150.0f, 0.0f, 0.0f)));
+    std::vector<KETank *> tanks;
+    for (int i = 0; i < 6; ++i) {
+        KEBot *bot = SpawnBot(KE_TEAM_ENEMY, KEVector3(60.0f * i - 150.0f, 0.0f, -400.0f), KEQuaternion());
+        bot->nextFireTime = 1e9;
+        tanks.push_back(bot);
+    }
+    for (int i : {0, 1, 2, 4}) barriers[i]->Kill();  // a dead run at the front, one in the middle
+    for (int i : {1, 2, 4, 5}) tanks[i]->Kill();     // a dead run in the middle and one at the end
+    Step();
+    EXPECT_EQ(World()->objects, (std::vector<KEObject *>{barriers[3], barriers[5]}));
+    EXPECT_EQ(World()->tanks, (std::vector<KETank *>{tanks[0], tanks[3]}));
+    EXPECT_EQ(World()->enemyArmy, 2);
 }
 
 TEST_F(WorldTest, TheRenderingPathFollowsTheDriversPrograms) {

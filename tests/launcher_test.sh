@@ -63,8 +63,27 @@ ke_start_xvfb 1024x768x24
 preferences 0 1 >"$prefs"
 ke_show_launcher "$bin" >"$work/run.txt" 2>&1 || fail "the launcher did not show"
 xwininfo -id "$KE_LAUNCHER_WINDOW" | grep -q IsViewable || fail "the launcher is not on the screen"
+# What the window shows: its texts, and one checked box (the theme's blue):
+# trilinear filtering, the second box; after Alt+T and Alt+V the third, VBL sync.
+checked_row() {  # the y of the checked box's centre, once the window has drawn one
+  local i x y n
+  for ((i = 0; i < 100; i++)); do
+    "$xpixels" grab "$KE_LAUNCHER_WINDOW" "$work/launcher.ppm"
+    read -r x y n < <("$xpixels" spot "$work/launcher.ppm" 0 0 400 300 53 132 228 40)
+    (( n > 50 )) && [[ $y != "${1:-}" ]] && { echo "$y"; return; }
+    sleep 0.1
+  done
+  echo none
+}
+xpixels=$(dirname "$bin")/tests/ke_xpixels
+first=$(checked_row)
+read -r _ _ text < <("$xpixels" spot "$work/launcher.ppm" 0 0 400 300 46 52 54 40)
+(( text > 300 )) || fail "the launcher shows no text ($text dark pixels)"
 ke_press_launcher t
 ke_press_launcher v
+second=$(checked_row "$first")
+[[ $first != none && $second != none ]] && (( second - first > 15 )) ||
+  fail "the checked box went from row $first to $second, not down one row"
 ke_press_launcher r
 ke_wait_launcher_gone || fail "Run did not close the launcher"
 ke_wait_game_window || fail "Run did not open the game window"

@@ -21,7 +21,7 @@
 // destroyed inside a callback leaves at once (no further callbacks) and is
 // freed at the end of the sub-step. A body handle is never reused while its
 // world lives, so a stale handle never names a new body: calls on it do
-// nothing and getters give zeros.
+// nothing and getters give zeros (each handle costs 16 bytes until then).
 
 #include <stddef.h>
 
@@ -52,8 +52,8 @@ extern "C" {
 
 // ---- World ----------------------------------------------------------------
 PhysicsWorldHandle PhysicsWorldCreate(void);                      // an empty world, default group 0
-void PhysicsWorldDestroy(PhysicsWorldHandle world);               // destroys its bodies too; shapes outlive it
-void PhysicsWorldSetSolverMode(PhysicsWorldHandle world, int mode);  // 0 exact; kept, one solver here
+void PhysicsWorldDestroy(PhysicsWorldHandle world);               // with its bodies; shapes outlive it; not in a callback
+void PhysicsWorldSetSolverMode(PhysicsWorldHandle world, int mode);  // kept for callers: there is one solver
 void PhysicsWorldSetMinimumFrameRate(PhysicsWorldHandle world, float fps);  // longest sub-step 1/fps s (default 60)
 // Advances by dt seconds, clamped to [0.001, 1/60], in n + 1 equal sub-steps,
 // n = floor(dt / (longest sub-step + 0.000001)). Ignored inside a callback.
@@ -100,7 +100,9 @@ float PhysicsMaterialGetContactPenetration(PhysicsMaterialHandle material, Physi
 // holds its own. Shapes belong to no world and may outlive the one named.
 // offsetMatrix (16 floats, or null for the identity) places the shape in the
 // body. A box with an extent that is not positive, a hull of no usable point
-// and a tree of no face are valid shapes that never collide.
+// and a tree of no face are valid shapes that never collide. A hull keeps the
+// size of its points with its corners rounded by a 0.04 margin, and its box
+// may reach up to 0.04 further; non-finite points are left out.
 PhysicsCollisionHandle PhysicsCreateBox(PhysicsWorldHandle world, float dx, float dy, float dz,
                                         const float *offsetMatrix);  // full extents, centred
 PhysicsCollisionHandle PhysicsCreateConvexHull(PhysicsWorldHandle world, int count, const float *points,
@@ -138,8 +140,8 @@ PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body);
 
 void PhysicsBodySetForceAndTorqueCallback(PhysicsBodyHandle body, PhysicsForceAndTorqueCallback callback);
 void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCallback callback);
-// Forces and torques in world axes; added ones act in the current sub-step
-// when added in its force-and-torque callback, else in the next sub-step.
+// Forces and torques in world axes, acting at the next integration: in the
+// current sub-step when added in a contact or force-and-torque callback.
 void PhysicsBodyAddForce(PhysicsBodyHandle body, const float force[3]);
 void PhysicsBodyAddTorque(PhysicsBodyHandle body, const float torque[3]);
 void PhysicsBodySetForce(PhysicsBodyHandle body, const float force[3]);   // replaces the pending force

@@ -121,7 +121,8 @@ struct Body {
     btVector3 damping{0, 0, 0};
     btVector3 aabbMin{0, 0, 0};
     btVector3 aabbMax{0, 0, 0};
-    btMatrix3x3 invInertiaWorld;                   // this sub-step's, for the solver
+    btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
+    unsigned inertiaSubStep = 0;
     float mass = 0;
     float invMass = 0;
     void *userData = nullptr;
@@ -161,6 +162,7 @@ struct PhysicsWorld {
     PhysicsMaterial pair;
     float longestStep = 1.0f / 60.0f;
     int solverMode = 0;
+    unsigned subSteps = 0;                         // sub-steps run so far
     int liveBodies = 0;
     bool stepping = false;
     bool refilter = false;                         // a collidable flag changed

@@ -40,6 +40,16 @@ btVector3 PointVelocity(const Body *b, const btVector3 &point) {
     return b->velocity + b->omega.cross(r);
 }
 
+// The body's inverse inertia in world axes, worked out once per sub-step.
+const btMatrix3x3 &InverseInertia(Body *b, unsigned subStep) {
+    if (b->inertiaSubStep != subStep) {
+        const btMatrix3x3 &r = b->object.getWorldTransform().getBasis();
+        b->invInertiaWorld = r.scaled(b->invInertia) * r.transpose();
+        b->inertiaSubStep = subStep;
+    }
+    return b->invInertiaWorld;
+}
+
 // What the solver sees of a body: nothing moves what cannot move.
 float InvMass(const Body *b) { return b->Movable() ? b->invMass : 0.0f; }
 
@@ -240,18 +250,19 @@ void PhysicsWorld::ApplyForces() {
 // ---- 4. Solve and integrate ---------------------------------------------------------
 
 void PhysicsWorld::Solve(float dt) {
+    ++subSteps;
     for (Body *b : bodies) {
         if (!b->Movable()) continue;
-        const btMatrix3x3 &r = b->object.getWorldTransform().getBasis();
-        b->invInertiaWorld = r.scaled(b->invInertia) * r.transpose();
-        b->velocity += b->force * (b->invMass * dt);
-        b->omega += b->invInertiaWorld * b->torque * dt;
+        if (!b->force.isZero()) b->velocity += b->force * (b->invMass * dt);
+        if (!b->torque.isZero()) b->omega += InverseInertia(b, subSteps) * b->torque * dt;
     }
     for (Constraint &c : constraints) {
         if (c.a->dead || c.b->dead) {
             c.massN = c.massT1 = c.massT2 = 0;
             continue;
         }
+        InverseInertia(c.a, subSteps);
+        InverseInertia(c.b, subSteps);
         btPlaneSpace1(c.normal, c.t1, c.t2);
         c.massN = EffectiveMass(c, c.normal);
         c.massT1 = EffectiveMass(c, c.t1);

@@ -7,6 +7,10 @@
 
 using namespace physics_kit;
 
+// A moving body's broadphase box reaches this many half-sizes ahead, so a
+// shell asks the broadphase for new neighbours about every sixth step.
+static const float kPrediction = 8.0f;
+
 namespace physics_kit {
 
 MaterialTable::MaterialTable() : count(1), pairs(1) {}
@@ -43,6 +47,7 @@ PhysicsWorld::PhysicsWorld() {
     filter.world = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     collision.setForceUpdateAllAabbs(false);
+    broadphase.setVelocityPrediction(kPrediction);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -20,6 +20,10 @@
 KE_LAUNCHER_TITLE="Brassvale Launcher"
 KE_GAME_TITLE="Brassvale"
 
+# Sanitizer builds: the GTK stack's own leaks at exit are not reported, so the
+# game's exit status stays its own.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/platform/gui/lsan.supp"
+
 # ke_wait_window TITLE: the id of the first mapped window with exactly TITLE.
 ke_wait_window() {
   timeout "${KE_WAIT_SECONDS:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1

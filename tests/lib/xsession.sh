@@ -5,7 +5,9 @@ ke_start_xvfb() {
   local screen=${1:-1024x768x24} n
   for n in $(seq $(( 100 + RANDOM % 400 )) 999); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp +extension GLX >/dev/null 2>&1 &
+    # -noreset: the server would otherwise reset whenever its last client leaves,
+    # refusing the connections that arrive meanwhile (a test starting just then).
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset +extension GLX >/dev/null 2>&1 &
     KE_XVFB_PID=$!
     local i
     for i in $(seq 1 100); do

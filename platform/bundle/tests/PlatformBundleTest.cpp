@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/bundle/Bundle.h"
+#include "tests/lib/TempFolder.h"
 
 namespace {
 
@@ -33,20 +34,9 @@ bool Exists(const std::string &path) {
 // A fresh temporary folder that is also the working directory for the case.
 class BundleOpen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/bundle-test-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        base = pattern;
-        ASSERT_NE(nullptr, getcwd(saved, sizeof saved));
-        ASSERT_EQ(0, chdir(base.c_str()));
-    }
-    void TearDown() override {
-        ASSERT_EQ(0, chdir(saved));
-        const std::string command = "rm -rf '" + base + "'";
-        ASSERT_EQ(0, std::system(command.c_str()));
-    }
-    std::string base;
-    char saved[4096];
+    void SetUp() override { ASSERT_FALSE(base.empty()); }
+    TempFolder folder{TempFolder::ENTER};
+    const std::string base = folder.path();
 };
 
 }  // namespace

@@ -55,13 +55,18 @@ void Force(PhysicsBodyHandle body) { trace->events.push_back("force " + Name(bod
 
 void Transform(PhysicsBodyHandle body, const float *) { trace->events.push_back("transform " + Name(body)); }
 
+// Makes 64 bodies in its first call: enough to move any list that grew
+// while the step walked it (the address sanitizer build would notice).
 void ForceThatSpawns(PhysicsBodyHandle body) {
     Force(body);
     if (trace->spawned) return;
-    trace->spawned = PhysicsCreateBody(trace->world, trace->spawnShape);
-    PhysicsBodySetUserData(trace->spawned, const_cast<char *>("new"));
-    PhysicsBodySetMassMatrix(trace->spawned, 1, 1, 1, 1);
-    PhysicsBodySetForceAndTorqueCallback(trace->spawned, Force);
+    for (int i = 0; i < 64; ++i) {
+        trace->spawned = PhysicsCreateBody(trace->world, trace->spawnShape);
+        PhysicsBodySetUserData(trace->spawned, const_cast<char *>("new"));
+        PhysicsBodySetMassMatrix(trace->spawned, 1, 1, 1, 1);
+        PhysicsBodySetForceAndTorqueCallback(trace->spawned, Force);
+        PhysicsBodySetTransformCallback(trace->spawned, Transform);
+    }
 }
 
 void ForceThatDestroys(PhysicsBodyHandle body) {
@@ -315,9 +320,11 @@ TEST_F(Kit, ABodyMadeInACallbackStartsInTheNextSubStep) {
     Step();
     ASSERT_NE(nullptr, record.spawned);
     EXPECT_EQ(0, Count("force new"));
-    EXPECT_EQ(2, PhysicsWorldGetBodyCount(world));
+    EXPECT_EQ(0, Count("transform new"));
+    EXPECT_EQ(65, PhysicsWorldGetBodyCount(world));
     Step();
-    EXPECT_EQ(1, Count("force new"));
+    EXPECT_EQ(64, Count("force new"));
+    EXPECT_EQ(64, Count("transform new"));
     PhysicsReleaseCollision(world, record.spawnShape);
 }
 

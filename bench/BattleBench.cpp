@@ -1,0 +1,81 @@
+// Speed of a battle of 10, 100 and 500 tanks a side: one game step (the bots,
+// shells and barriers in the physics step, the effects and the world update,
+// on one thread and without a window) and one rendered frame at 800 x 600
+// (Mesa's software renderer on the display; LP_NUM_THREADS sets its threads).
+// Each battle first runs 3 s so that shells, trails and effects are in flight;
+// a battle whose army is gone is started again between measurements.
+
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+
+#include "tests/GLTestWindow.h"
+#include "tests/HeadlessBattle.h"
+
+namespace {
+
+using ketest::HeadlessBattle;
+
+const int kWarmUpSteps = 300;
+
+void StartBattle(int perSide) {
+    HeadlessBattle::Start(7);
+    HeadlessBattle::World()->NewGame(perSide, perSide);
+    HeadlessBattle::Step(kWarmUpSteps);
+}
+
+bool BattleOver() {
+    const KEWorld *world = HeadlessBattle::World();
+    return world->playerArmy == 0 || world->enemyArmy == 0;
+}
+
+void Report(benchmark::State &state) {
+    const KEWorld *world = HeadlessBattle::World();
+    state.counters["tanks"] = double(world->tanks.size());
+    state.counters["objects"] = double(world->objects.size());
+}
+
+void BM_Step(benchmark::State &state) {
+    const int perSide = int(state.range(0));
+    StartBattle(perSide);
+    for (auto _ : state) {
+        HeadlessBattle::Step();
+        if (!BattleOver()) continue;
+        state.PauseTiming();
+        StartBattle(perSide);
+        state.ResumeTiming();
+    }
+    Report(state);
+    HeadlessBattle::World()->Clear();
+}
+
+void BM_Frame(benchmark::State &state) {
+    if (!ketest::OpenGLWindow(800, 600)) {
+        state.SkipWithError("no display for the 800x600 window");
+        return;
+    }
+    static bool rendererReady = false;
+    if (!rendererReady) {
+        glewInit();
+        HeadlessBattle::Start(7);
+        HeadlessBattle::World()->Init();
+        rendererReady = true;
+    }
+    const int perSide = int(state.range(0));
+    StartBattle(perSide);
+    for (auto _ : state) {
+        HeadlessBattle::World()->Render();
+        glFinish();
+        state.PauseTiming();  // the battle moves on between frames, untimed
+        HeadlessBattle::Step(2);
+        if (BattleOver()) StartBattle(perSide);
+        state.ResumeTiming();
+    }
+    Report(state);
+    HeadlessBattle::World()->Clear();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Step)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
