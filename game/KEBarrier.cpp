@@ -25,11 +25,8 @@ KEBarrier::KEBarrier(const KEVector3 &where) : expiryTime(0.0) {
     KEResourceManager::Instance()->modelCache->Get(
         &model, gPreferences.dataDirectory + "models/barrier", 1.0f);
 
+    CreateModelBoxBody();
     const KEPhysicsWorld *physics = KEWorld::Instance()->physicsWorld;
-    const KEVector3 size = model->boundsMax - model->boundsMin;
-    const PhysicsCollisionHandle box = PhysicsCreateBox(physics->world, size.x, size.y, size.z, nullptr);
-    body = PhysicsCreateBody(physics->world, box);
-    PhysicsReleaseCollision(physics->world, box);
     SetTransform(where, KEQuaternion());
     PhysicsBodySetMassMatrix(body, 500.0f, 500.0f, 500.0f, 500.0f);
     PhysicsBodySetMaterialGroupId(body, physics->barrierGroup);
@@ -44,10 +41,7 @@ KEBarrier::~KEBarrier() = default;  // a fade timer still held goes with fadeTim
 
 void KEBarrier::Render() {
     glColor4f(color.r, color.g, color.b, color.a);
-    glPushMatrix();
-    glTranslatef(position.x, position.y, position.z);
-    model->Draw();
-    glPopMatrix();
+    DrawModel(model, position, KEQuaternion());  // drawn where it was placed, never turned
 }
 
 void KEBarrier::Think() {

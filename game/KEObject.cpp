@@ -43,24 +43,30 @@ KEObject::~KEObject() {
     if (body && world) PhysicsDestroyBody(world, body);
 }
 
-void KEObject::MakeBoxBody(float mass) {
+void KEObject::CreateModelBoxBody() {
     const PhysicsWorldHandle world = CurrentPhysicsWorld();
     const KEVector3 size = model->boundsMax - model->boundsMin;
     const PhysicsCollisionHandle box = PhysicsCreateBox(world, size.x, size.y, size.z, nullptr);
     body = PhysicsCreateBody(world, box);
     PhysicsReleaseCollision(world, box);
+}
+
+void KEObject::MakeBoxBody(float mass) {
+    CreateModelBoxBody();
     PhysicsBodySetMassMatrix(body, mass, mass, mass, mass);
     ClaimBody();
     PhysicsBodySetForceAndTorqueCallback(body, ApplyForceAndTorque);
 }
 
-void KEObject::Render() {
+void KEObject::DrawModel(KEModel *model, const KEVector3 &where, const KEQuaternion &rotation) {
     glPushMatrix();
-    glTranslatef(position.x, position.y, position.z);
-    glMultMatrixf(orientation.ToMatrix().m);
+    glTranslatef(where.x, where.y, where.z);
+    glMultMatrixf(rotation.ToMatrix().m);
     model->Draw();
     glPopMatrix();
 }
+
+void KEObject::Render() { DrawModel(model, position, orientation); }
 
 void KEObject::Kill() { alive = 0; }
 

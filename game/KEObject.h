@@ -48,8 +48,16 @@ public:
     // pending force and torque, then reads the pose back.
     static void ApplyForceAndTorque(PhysicsBodyHandle body);
 
+    // Draws model translated to where and turned by rotation (GL).
+    static void DrawModel(KEModel *model, const KEVector3 &where, const KEQuaternion &rotation);
+
+protected:
+    // body = a new body in the world's physics world with a box of the
+    // model's size centred on its origin; the body holds the box's only reference.
+    void CreateModelBoxBody();
+
 private:
-    void MakeBoxBody(float mass);
+    void MakeBoxBody(float mass);  // the box body, mass, owner and ApplyForceAndTorque
 };
 
 #endif

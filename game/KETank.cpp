@@ -1,7 +1,5 @@
 #include "game/KETank.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,14 +20,6 @@ namespace {
 
 const float kPi = 3.14159265f;
 const KEVector3 kUp(0.0f, 1.0f, 0.0f);
-
-void DrawModelAt(KEModel *model, const KEVector3 &where, const KEQuaternion &rotation) {
-    glPushMatrix();
-    glTranslatef(where.x, where.y, where.z);
-    glMultMatrixf(rotation.ToMatrix().m);
-    model->Draw();
-    glPopMatrix();
-}
 
 }  // namespace
 
@@ -57,8 +47,8 @@ KETank::KETank(int team_)
 KETank::~KETank() = default;
 
 void KETank::Render() {
-    DrawModelAt(model, position, orientation);
-    DrawModelAt(turretModel, position, turretRotation);
+    DrawModel(model, position, orientation);
+    DrawModel(turretModel, position, turretRotation);
 }
 
 void KETank::TakeDamage(int amount) { health -= amount; }

@@ -8,6 +8,7 @@
 #include "engine/KECollisionCache.h"
 #include "engine/KEConsole.h"
 #include "engine/KEEngine.h"
+#include "engine/KELog.h"
 #include "engine/KEPreferences.h"
 #include "engine/KEResourceManager.h"
 #include "engine/KETexture.h"
@@ -71,6 +72,8 @@ void KEWorld::Clear() {
 }
 
 void KEWorld::NewGame(int enemyCount, int playerCount) {
+    if (enemyCount > kMaxArmy || playerCount > kMaxArmy)
+        KELog("A battle has at most %d tanks a side\n", kMaxArmy);
     enemyCount = std::clamp(enemyCount, 0, kMaxArmy);
     playerCount = std::clamp(playerCount, 0, kMaxArmy);
     Clear();

@@ -7,6 +7,19 @@
 #include "game/KEBarrier.h"
 #include "game/KEBot.h"
 #include "net/KENetworkManager.h"
+#include "platform/transport/TransportHost.h"
+
+namespace {
+
+uint16_t FreePort() {
+    TransportHost probe(16, 1);
+    probe.Open(0, 1, 0);
+    const uint16_t port = probe.LocalPort();
+    probe.Close(0);
+    return port;
+}
+
+}  // namespace
 
 class ObjectTest : public BattleFixture {
 protected:
@@ -41,6 +54,24 @@ TEST_F(ObjectTest, DeletingOutsideANetworkGameLeavesTheIdMapsAlone) {
     EXPECT_EQ(network->clientObjectsById.size(), 1u);
     network->objectsById.clear();
     network->clientObjectsById.clear();
+}
+
+TEST_F(ObjectTest, WhileAServerRunsADeletedObjectLeavesTheIdToObjectMap) {
+    KENetworkManager *network = KENetworkManager::Instance();
+    network->gamePort = FreePort();
+    KEObject *barrier = World()->DropBarrier(KEVector3());
+    network->StartServer(0);
+    ASSERT_TRUE(network->IsServerActive());
+    network->objectsById[barrier->networkId] = barrier;
+    network->clientObjectsById[barrier->networkId] = barrier;
+    const uint32_t id = barrier->networkId;
+    World()->objects.clear();
+    delete barrier;
+    EXPECT_EQ(network->objectsById.count(id), 0u);
+    EXPECT_EQ(network->clientObjectsById.size(), 1u);  // only a connected client leaves that one
+    network->clientObjectsById.clear();
+    network->Disconnect();  // clears the battle, too
+    EXPECT_FALSE(network->IsServerActive());
 }
 
 TEST_F(ObjectTest, ADeadTankLeavesBothIdMapsBeforeItIsDeleted) {

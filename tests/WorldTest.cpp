@@ -64,6 +64,13 @@ TEST_F(WorldTest, ANewBattleClosesTheConsoleAndOutlandishCountsAreBounded) {
     EXPECT_EQ(KEEngine::Instance()->console->isOpen, 0);
     EXPECT_EQ(World()->enemyArmy, 0);
     EXPECT_EQ(World()->tanks.size(), 3u);
+    gPreferences.logOutput = 1;
+    testing::internal::CaptureStdout();
+    World()->NewGame(2000000000, 0);  // "/map 2000000000" would never finish spawning
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "A battle has at most 2000 tanks a side\n");
+    gPreferences.logOutput = 0;
+    EXPECT_EQ(World()->enemyArmy, 2000);
+    EXPECT_EQ(World()->lastEnemyCount, 2000);
 }
 
 TEST_F(WorldTest, KeysPanAndZoomTheCamera) {

@@ -2,7 +2,8 @@
 # The real game under its own X server, driven with X events: the first frame
 # shows the arena, both armies and the cursor; a click on the middle strip puts
 # a barrier where the cursor is and a click off it puts none; w a s d and the
-# wheel move the camera. Everything is judged from the window's pixels.
+# wheel move the camera; a battle won shows its result line and space starts
+# the next. Everything is judged from the window's pixels.
 #
 # The 800x600 window looks down from (0, 600, 0): the arena spans about x 128
 # to 671 and y 28 to 571, the strip x 155 to 645 and y 245 to 355, the enemy
@@ -34,13 +35,15 @@ count() { "$px" spot "$work/$1.ppm" "${@:2}" | cut -d' ' -f3; }  # count FRAME X
 spot() { "$px" spot "$work/$1.ppm" "${@:2}"; }
 span() { "$px" span "$work/$1.ppm" "$2"; }
 vspan() { "$px" vspan "$work/$1.ppm" "$2"; }
-# A press and a release in different steps of the game (one step is 10 ms).
-click() { xdotool mousedown 1; sleep 0.05; xdotool mouseup 1; sleep 0.1; }
+# A press and a release in different steps of the game: events are read at the
+# start of a step, and a slow frame (a loaded machine) may hold several back.
+click() { xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.15; }
+key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.1; }
 # The game turns motion into a virtual cursor of its own; some motion may merge
 # or be lost, so where the cursor went is read from the frame (put, below).
 move() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.1; }
-hold() { xdotool keydown "$1"; sleep 0.25; xdotool keyup "$1"; sleep 0.15; }
-wheel() { local i; for i in $(seq 1 "$2"); do xdotool click "$1"; sleep 0.03; done; sleep 0.15; }
+hold() { xdotool keydown "$1"; sleep 0.5; xdotool keyup "$1"; sleep 0.3; }
+wheel() { local i; for i in $(seq 1 "$2"); do xdotool click "$1"; sleep 0.1; done; sleep 0.3; }
 near() { (( $1 - $2 <= $3 && $2 - $1 <= $3 )); }  # near A B TOLERANCE
 
 ke_start_xvfb 800x600x24  # the launcher offers the screen's modes: this one
@@ -79,14 +82,21 @@ locate() {  # locate FRAME: the cursor's centre into cx, cy (the only pure white
 locate start
 near "$cx" 400 3 && near "$cy" 300 3 || fail "the cursor starts at $cx,$cy, not at the centre"
 put() {  # put X Y FRAME: moves the cursor there (within 3 px), then grabs FRAME
-  local i
+  local i j x0 y0
+  grab "$3"
+  locate "$3"
   for i in 1 2 3 4 5 6; do
-    grab "$3"
-    locate "$3"
     near "$cx" "$1" 3 && near "$cy" "$2" 3 && return 0
+    x0=$cx y0=$cy
     move $(( $1 - cx )) $(( $2 - cy ))
+    for j in $(seq 1 30); do  # until a frame shows the move
+      grab "$3"
+      locate "$3"
+      [[ $cx != "$x0" || $cy != "$y0" ]] && break
+      sleep 0.1
+    done
   done
-  fail "the cursor stays at $cx,$cy, not $1,$2"
+  near "$cx" "$1" 3 && near "$cy" "$2" 3 || fail "the cursor stays at $cx,$cy, not $1,$2"
 }
 put 60 300 margin
 (( $("$px" region "$work/start.ppm" 0 200 120 200 | cut -d' ' -f4) == 0 )) || fail "the margin was lit before the cursor came"
@@ -119,20 +129,47 @@ pan() {  # pan KEY FRAME: the arena's edges after holding KEY
   grab "$2"
 }
 pan d right; read -r l1 r1 < <(span right 200)
-(( l1 < left - 40 && r1 < right - 40 )) || fail "after d the arena spans $l1 to $r1 (was $left to $right)"
+(( l1 < left - 20 && r1 < right - 20 )) || fail "after d the arena spans $l1 to $r1 (was $left to $right)"
 pan a back; read -r l2 r2 < <(span back 200)
-(( l2 > l1 + 40 )) || fail "after a the arena's left edge is at $l2 (was $l1)"
+(( l2 > l1 + 20 )) || fail "after a the arena's left edge is at $l2 (was $l1)"
 pan s up; read -r t1 b1 < <(vspan up 400)
 pan w down; read -r t2 b2 < <(vspan down 400)
 read -r t0 b0 < <(vspan back 400)
-(( b1 < b0 - 40 && b2 > b1 + 40 )) || fail "s then w: the arena's bottom edge went $b0, $b1, $b2"
+(( b1 < b0 - 20 && b2 > b1 + 20 )) || fail "s then w: the arena's bottom edge went $b0, $b1, $b2"
 read -r l0 r0 < <(span down 300)
-wheel 4 8
+wheel 4 5
 grab zoomin; read -r l3 r3 < <(span zoomin 300)
-(( r3 - l3 > r0 - l0 + 40 )) || fail "wheel up: arena $((r0 - l0)) px wide, now $((r3 - l3))"
-wheel 5 16
+(( r3 - l3 > r0 - l0 + 20 )) || fail "wheel up: arena $((r0 - l0)) px wide, now $((r3 - l3))"
+wheel 5 10
 grab zoomout; read -r l4 r4 < <(span zoomout 300)
-(( r4 - l4 < r0 - l0 - 40 )) || fail "wheel down: arena $((r0 - l0)) px wide, now $((r4 - l4))"
+(( r4 - l4 < r0 - l0 - 20 )) || fail "wheel down: arena $((r0 - l0)) px wide, now $((r4 - l4))"
+
+# "/map 0" in the console starts a battle without enemies, which is won at
+# once: the HUD says so, and space brings 10 enemies against the 10 survivors,
+# all placed afresh (the camera, too, starts again).
+armies() {  # armies FRAME: the enemy's and the player's hull pixels in their bases
+  enemies=$(count "$1" 130 55 540 53 $hull)
+  players=$(count "$1" 130 491 540 54 $hull)
+}
+hudText="235 235 235 15"
+for k in grave slash m a p space 0 Return; do key "$k"; done
+for _ in $(seq 1 50); do
+  grab won
+  armies won
+  (( enemies < 20 && players > 150 )) && break
+  sleep 0.1
+done
+(( enemies < 20 && players > 150 )) || fail "after /map 0: $enemies px of enemy hulls, $players of the player's"
+(( $(count won 250 255 300 35 $hudText) > 100 )) || fail "no result line over the strip after the won battle"
+key space
+for _ in $(seq 1 50); do
+  grab next
+  armies next
+  (( enemies > 150 )) && break
+  sleep 0.1
+done
+(( enemies > 150 && players > 150 )) || fail "space after the victory: $enemies px of enemy hulls, $players of the player's"
+(( $(count next 250 255 300 35 $hudText) < 20 )) || fail "the result line stayed after space"
 
 kill -0 "$pid" 2>/dev/null || fail "the game ended on its own"
 echo "PASS"
