@@ -2,8 +2,10 @@
 // shells and barriers in the physics step, the effects and the world update,
 // on one thread and without a window) and one rendered frame at 800 x 600
 // (Mesa's software renderer on the display; LP_NUM_THREADS sets its threads).
-// Each battle first runs 3 s so that shells, trails and effects are in flight;
-// a battle whose army is gone is started again between measurements.
+// Each battle is measured from 8 s to 12 s of its game time, its busiest
+// stretch: every bot has fired once, the shells in flight are at their most
+// (about 1100 at 500 a side) and few tanks have died yet. Then (or once an army
+// is gone) a fresh battle is started, untimed, so every run measures the same.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +18,8 @@ namespace {
 
 using ketest::HeadlessBattle;
 
-const int kWarmUpSteps = 300;
+const int kWarmUpSteps = 800;
+const int kMeasuredSteps = 400;
 
 void StartBattle(int perSide) {
     HeadlessBattle::Start(7);
@@ -38,11 +41,13 @@ void Report(benchmark::State &state) {
 void BM_Step(benchmark::State &state) {
     const int perSide = int(state.range(0));
     StartBattle(perSide);
+    int steps = 0;
     for (auto _ : state) {
         HeadlessBattle::Step();
-        if (!BattleOver()) continue;
+        if (++steps < kMeasuredSteps && !BattleOver()) continue;
         state.PauseTiming();
         StartBattle(perSide);
+        steps = 0;
         state.ResumeTiming();
     }
     Report(state);
@@ -63,12 +68,17 @@ void BM_Frame(benchmark::State &state) {
     }
     const int perSide = int(state.range(0));
     StartBattle(perSide);
+    int steps = 0;
     for (auto _ : state) {
         HeadlessBattle::World()->Render();
         glFinish();
         state.PauseTiming();  // the battle moves on between frames, untimed
         HeadlessBattle::Step(2);
-        if (BattleOver()) StartBattle(perSide);
+        steps += 2;
+        if (steps >= kMeasuredSteps || BattleOver()) {
+            StartBattle(perSide);
+            steps = 0;
+        }
         state.ResumeTiming();
     }
     Report(state);

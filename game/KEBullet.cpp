@@ -86,7 +86,9 @@ void KEBullet::Fly() {
     KEVector3 velocity;
     PhysicsBodyGetVelocity(body, &velocity.x);
     const float speed = float(double(kShellSpeed) * KETimer::Instance()->GetTimeScale());
-    const KEVector3 wanted = KEQuaternion::Rotate(KEVector3(0.0f, 0.0f, -speed), orientation);
+    // The heading is -Z of the orientation: minus the rotation's third column.
+    const KEMatrix turn = orientation.ToMatrix();
+    const KEVector3 wanted = KEVector3(turn.m[8], turn.m[9], turn.m[10]) * -speed;
     const KEVector3 push = wanted - velocity;  // mass 1: the velocity change wanted per second
     PhysicsBodyAddForce(body, &push.x);
     ReadPoseFromBody();
