@@ -7,19 +7,6 @@
 #include "game/KEBarrier.h"
 #include "game/KEBot.h"
 #include "net/KENetworkManager.h"
-#include "platform/transport/TransportHost.h"
-
-namespace {
-
-uint16_t FreePort() {
-    TransportHost probe(16, 1);
-    probe.Open(0, 1, 0);
-    const uint16_t port = probe.LocalPort();
-    probe.Close(0);
-    return port;
-}
-
-}  // namespace
 
 class ObjectTest : public BattleFixture {
 protected:
@@ -58,7 +45,7 @@ TEST_F(ObjectTest, DeletingOutsideANetworkGameLeavesTheIdMapsAlone) {
 
 TEST_F(ObjectTest, WhileAServerRunsADeletedObjectLeavesTheIdToObjectMap) {
     KENetworkManager *network = KENetworkManager::Instance();
-    network->gamePort = FreePort();
+    network->gamePort = 0;  // any free port
     KEObject *barrier = World()->DropBarrier(KEVector3());
     network->StartServer(0);
     ASSERT_TRUE(network->IsServerActive());
