@@ -23,29 +23,11 @@
 #include "platform/transport/RakServerInterface.h"
 #include "platform/transport/StringCompressor.h"
 #include "platform/transport/TransportHost.h"
+#include "tests/fakes/Loopback.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-uint16_t FreePort() {
-    TransportHost probe(16, 1);
-    probe.Open(0, 1, 0);
-    const uint16_t port = probe.LocalPort();
-    probe.Close(0);
-    return port;
-}
-
-// Runs step until done() holds or 5 s of wall time have passed.
-bool PumpUntil(const std::function<void()> &step, const std::function<bool()> &done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        step();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 Bytes Coded(uint8_t id, const char *text) {
     RakNet::BitStream stream;

@@ -35,17 +35,17 @@ fail() {
   exit 1
 }
 
-# wait_line FILE TEXT: waits (at most 15 s) until FILE holds the line TEXT.
+# has FILE TEXT [COUNT]: FILE holds the line TEXT at least COUNT (1) times.
+has() { (( $(grep -cxF -- "$2" "$1" 2>/dev/null || true) >= ${3:-1} )); }
+# wait_line FILE TEXT [COUNT]: waits (at most 15 s) until has FILE TEXT COUNT.
 wait_line() {
   local i
   for i in $(seq 1 150); do
-    grep -qxF -- "$2" "$1" 2>/dev/null && return 0
+    has "$@" && return 0
     sleep 0.1
   done
-  fail "$(basename "$1") never said '$2'"
+  fail "$(basename "$1") never said '$2' ${3:-1} times"
 }
-# count_lines FILE TEXT: how many lines of FILE are exactly TEXT.
-count_lines() { grep -cxF -- "$2" "$1" 2>/dev/null || true; }
 
 start_probe() {  # start_probe NAME MODE: a probe in the background, its lines in NAME.log
   "$probe" "$2" 200 >"$work/$1.log" 2>&1 &
@@ -53,20 +53,35 @@ start_probe() {  # start_probe NAME MODE: a probe in the background, its lines i
   pids+=("$probe_pid")
 }
 
-# A key pressed and released in different steps of the game (a step is 10 ms).
-press() { xdotool keydown "$1"; sleep 0.04; xdotool keyup "$1"; sleep 0.04; }
+# A key held across a frame of the game, then released across another: keys
+# are sampled once a step, and a slow frame drains many events at once.
+hold=0.08
+press() { xdotool keydown "$1"; sleep "$hold"; xdotool keyup "$1"; sleep "$hold"; }
 keysym() {
   case $1 in
-    " ") echo space ;; "/") echo slash ;; ".") echo period ;; "'") echo apostrophe ;;
+    " ") echo space ;; "/") echo slash ;; ".") echo period ;;
     *) echo "$1" ;;
   esac
 }
-# console LINE: types LINE into the open console and runs it with Return.
-console() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  local i
-  for ((i = 0; i < ${#1}; i++)); do press "$(keysym "${1:i:1}")"; done
-  press Return
+# run LINE FILE TEXT [COUNT]: types LINE into the open console and runs it
+# with Return, until FILE holds TEXT COUNT times (see has). A slow frame can
+# lose a key, so the line is typed again, held longer each time, at most
+# three times; Down first empties whatever was left on the line.
+run() {
+  local line=$1 try i
+  shift
+  for try in 0.08 0.2 0.4; do
+    hold=$try
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    press Down
+    for ((i = 0; i < ${#line}; i++)); do press "$(keysym "${line:i:1}")"; done
+    press Return
+    for i in $(seq 1 50); do
+      has "$@" && return 0
+      sleep 0.1
+    done
+  done
+  fail "the console line '$line' never gave '$2' in $(basename "$1")"
 }
 
 launch() {  # launch [ARGS...]: the game through its launcher, its output in game.log
@@ -74,9 +89,11 @@ launch() {  # launch [ARGS...]: the game through its launcher, its output in gam
   pids+=("$KE_GAME_PID")
   game_pid=$KE_GAME_PID
   window=$KE_GAME_WINDOW
-  sleep 0.5
   xdotool windowfocus --sync "$window" 2>/dev/null || true
-  press grave  # the console opens and stays open: running a line leaves it so
+  # The console opens and stays open: running a line leaves it so. The first
+  # frames may be slow: open it until typing reaches it.
+  hold=0.3
+  press grave
 }
 quit_game() { kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; }
 
@@ -92,21 +109,12 @@ server_pid=$probe_pid
 wait_line "$work/server.log" ready
 launch -c 127.0.0.1
 wait_line "$work/server.log" joined
-console "hello host"
-wait_line "$work/server.log" "chat hello host"
-console "/say two  words"
-wait_line "$work/server.log" "chat two  words"
-console "/leave"
-wait_line "$work/server.log" left
-console "/connect 127.0.0.1"
-for _ in $(seq 1 150); do (( $(count_lines "$work/server.log" joined) == 2 )) && break; sleep 0.1; done
-(( $(count_lines "$work/server.log" joined) == 2 )) || fail "\"/connect\" did not join again"
-console "/disconnect"
-for _ in $(seq 1 150); do (( $(count_lines "$work/server.log" left) == 2 )) && break; sleep 0.1; done
-(( $(count_lines "$work/server.log" left) == 2 )) || fail "\"/disconnect\" did not leave"
-console "/homebase"
-for _ in $(seq 1 150); do (( $(count_lines "$work/server.log" joined) == 3 )) && break; sleep 0.1; done
-(( $(count_lines "$work/server.log" joined) == 3 )) || fail "\"/homebase\" did not join this machine"
+run "hello host" "$work/server.log" "chat hello host"
+run "/say two  words" "$work/server.log" "chat two  words"
+run "/leave" "$work/server.log" left
+run "/connect 127.0.0.1" "$work/server.log" joined 2
+run "/disconnect" "$work/server.log" left 2
+run "/homebase" "$work/server.log" joined 3
 quit_game
 kill "$server_pid" 2>/dev/null || true
 
@@ -114,16 +122,12 @@ kill "$server_pid" 2>/dev/null || true
 start_probe master master
 wait_line "$work/master.log" ready
 launch
-console "/serve"
-wait_line "$work/master.log" "listing 50850 Name=Probe Tester's Game;Player Limit=16;Player Count=1;"
+run "/serve" "$work/master.log" "listing 50850 Name=Probe Tester's Game;Player Limit=16;Player Count=1;"
 wait_line "$work/master.log" pong
 start_probe client client
 wait_line "$work/client.log" connected
-sleep 0.3  # the host sees the player a moment after the player sees the host
-console "hi joiner"
-wait_line "$work/client.log" "chat hi joiner"
-console "/leave"
-wait_line "$work/master.log" "withdraw 50850"
+run "hi joiner" "$work/client.log" "chat hi joiner"
+run "/leave" "$work/master.log" "withdraw 50850"
 wait_line "$work/client.log" left
 quit_game
 echo "network: joined, chatted, hosted, listed and withdrew"

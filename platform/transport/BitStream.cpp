@@ -41,6 +41,14 @@ void BitStream::WriteUnsigned(uint64_t value, unsigned int bytes) {
     for (unsigned int i = bytes * 8; i-- > 0;) WriteBit(((value >> i) & 1u) != 0);
 }
 
+template <typename T>
+bool BitStream::ReadPlain(T &value) {
+    uint64_t v;
+    if (!ReadUnsigned(v, sizeof(T))) return false;
+    value = static_cast<T>(v);
+    return true;
+}
+
 bool BitStream::ReadUnsigned(uint64_t &value, unsigned int bytes) {
     if (GetNumberOfUnreadBits() < bytes * 8) return false;
     uint64_t result = 0;
@@ -94,26 +102,11 @@ void BitStream::WriteCompressed(int32_t value) {
     WriteGroups(zigzag);
 }
 
-bool BitStream::Read(uint8_t &value) {
-    uint64_t v;
-    if (!ReadUnsigned(v, 1)) return false;
-    value = static_cast<uint8_t>(v);
-    return true;
-}
+bool BitStream::Read(uint8_t &value) { return ReadPlain(value); }
 
-bool BitStream::Read(uint16_t &value) {
-    uint64_t v;
-    if (!ReadUnsigned(v, 2)) return false;
-    value = static_cast<uint16_t>(v);
-    return true;
-}
+bool BitStream::Read(uint16_t &value) { return ReadPlain(value); }
 
-bool BitStream::Read(uint32_t &value) {
-    uint64_t v;
-    if (!ReadUnsigned(v, 4)) return false;
-    value = static_cast<uint32_t>(v);
-    return true;
-}
+bool BitStream::Read(uint32_t &value) { return ReadPlain(value); }
 
 bool BitStream::Read(bool &value) {
     if (GetNumberOfUnreadBits() < 1) return false;

@@ -66,6 +66,8 @@ private:
     bool ReadBit();
     void WriteUnsigned(uint64_t value, unsigned int bytes);
     bool ReadUnsigned(uint64_t &value, unsigned int bytes);
+    template <typename T>
+    bool ReadPlain(T &value);
     void WriteGroups(uint32_t value);
     bool ReadGroups(uint32_t &value, unsigned int maxGroups, uint32_t maxValue);
 

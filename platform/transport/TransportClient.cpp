@@ -2,13 +2,7 @@
 
 #include "platform/transport/BitStream.h"
 
-namespace {
-const size_t kMaxPacketBytes = 1024;
-const size_t kMaxQueuedPackets = 256;
-const int kMaxStaticData = 256;
-}  // namespace
-
-TransportClient::TransportClient() : host(kMaxPacketBytes, kMaxQueuedPackets) {}
+TransportClient::TransportClient() : host(TransportHost::kGamePacketBytes, TransportHost::kGameQueuedPackets) {}
 
 bool TransportClient::Connect(const char *hostName, unsigned short serverPort, unsigned short clientPort,
                               unsigned int, int) {
@@ -31,9 +25,7 @@ bool TransportClient::IsConnected() const { return host.ConnectionCount() == 1; 
 PlayerID TransportClient::GetPlayerID() const { return host.LocalAddress(); }
 
 void TransportClient::SetStaticClientData(PlayerID, const char *data, int length) {
-    if (!data || length < 0) length = 0;
-    if (length > kMaxStaticData) length = kMaxStaticData;
-    staticData.assign(data, data + length);
+    TransportHost::KeepStaticData(staticData, data, length);
 }
 
 const std::vector<unsigned char> &TransportClient::StaticData() const { return staticData; }

@@ -234,6 +234,12 @@ const char *TransportHost::DottedText(PlayerID id) {
     return text;
 }
 
+void TransportHost::KeepStaticData(std::vector<unsigned char> &kept, const char *data, int length) {
+    if (!data || length < 0) length = 0;
+    if (length > kMaxStaticData) length = kMaxStaticData;
+    kept.assign(data, data + length);
+}
+
 // Called by ENet for every datagram before it reads it. Pings are answered at
 // once; a pong leaves ENet's service as a receive event without a peer, its
 // time in the event's data and its sender in the host's received address.

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/transport/Packet.h"
 #include "platform/transport/PlayerID.h"
@@ -20,6 +21,10 @@ struct _ENetEvent;
 // pings, and holds at most a fixed number of packets until they are received.
 class TransportHost {
 public:
+    static const size_t kGamePacketBytes = 1024;  // limits of the game server's and client's hosts
+    static const size_t kGameQueuedPackets = 256;
+    static const int kMaxStaticData = 256;        // bytes of static data a server or client keeps
+
     // Packets longer than maxPacketBytes are neither sent nor received; once
     // maxQueuedPackets wait to be received, later ones are dropped.
     TransportHost(size_t maxPacketBytes, size_t maxQueuedPackets);
@@ -44,6 +49,8 @@ public:
     size_t DroppedPackets() const;                        // packets dropped for want of room
 
     static const char *DottedText(PlayerID id);           // "a.b.c.d", in a buffer shared by all hosts
+    // At most kMaxStaticData bytes of data into kept; null or a negative length keeps none.
+    static void KeepStaticData(std::vector<unsigned char> &kept, const char *data, int length);
 
 private:
     struct Link {

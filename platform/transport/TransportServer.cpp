@@ -2,13 +2,7 @@
 
 #include "platform/transport/BitStream.h"
 
-namespace {
-const size_t kMaxPacketBytes = 1024;
-const size_t kMaxQueuedPackets = 256;
-const int kMaxStaticData = 256;
-}  // namespace
-
-TransportServer::TransportServer() : host(kMaxPacketBytes, kMaxQueuedPackets) {}
+TransportServer::TransportServer() : host(TransportHost::kGamePacketBytes, TransportHost::kGameQueuedPackets) {}
 
 bool TransportServer::Start(unsigned short maxPlayers, unsigned int, int, unsigned short port) {
     return host.Open(port, maxPlayers, maxPlayers);
@@ -33,9 +27,7 @@ unsigned short TransportServer::GetConnectedPlayers() const {
 unsigned short TransportServer::GetLocalPort() const { return host.LocalPort(); }
 
 void TransportServer::SetStaticServerData(const char *data, int length) {
-    if (!data || length < 0) length = 0;
-    if (length > kMaxStaticData) length = kMaxStaticData;
-    staticData.assign(data, data + length);
+    TransportHost::KeepStaticData(staticData, data, length);
 }
 
 const std::vector<unsigned char> &TransportServer::StaticData() const { return staticData; }

@@ -18,6 +18,7 @@
 #include "platform/transport/RakPeerInterface.h"
 #include "platform/transport/RakServerInterface.h"
 #include "platform/transport/TransportHost.h"
+#include "tests/fakes/Loopback.h"
 
 namespace {
 
@@ -47,17 +48,6 @@ void Take(Interface *side, Inbox &inbox) {
         inbox.senders.push_back(packet->playerId);
         side->DeallocatePacket(packet);
     }
-}
-
-// Runs step until done() holds or 5 s of wall time have passed.
-bool PumpUntil(const std::function<void()> &step, const std::function<bool()> &done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        step();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 RakNet::BitStream Message(uint8_t id, uint32_t value) {
