@@ -31,10 +31,18 @@ const int kLineLimit = 64;
 const size_t kLogLineBytes = 160;
 const char *const kThisMachine = "127.0.0.1";
 
-// Takes everything that arrived and drops it: nothing reads the game connection.
+// Packets taken from the game server or client in one tick at most, so that a
+// flood cannot hold the tick.
+const int kMaxDrainPerTick = 256;
+
+// Takes what arrived and drops it: nothing reads the game connection.
 template <typename Interface>
 void Drain(Interface *connection) {
-    while (Packet *packet = connection->Receive()) connection->DeallocatePacket(packet);
+    for (int taken = 0; taken < kMaxDrainPerTick; ++taken) {
+        Packet *packet = connection->Receive();
+        if (!packet) return;
+        connection->DeallocatePacket(packet);
+    }
 }
 }  // namespace
 

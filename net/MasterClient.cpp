@@ -10,6 +10,9 @@ namespace {
 const unsigned int kMasterConnections = 1;
 const unsigned int kBlockMs = 100;
 const int kAddressTextLimit = 22;
+// Packets handled in one poll at most, so that a flood cannot hold the tick;
+// the rest wait for the next poll.
+const int kMaxPacketsPerPoll = 1024;
 
 // True when a is earlier than b on the wrapping millisecond clock.
 bool Earlier(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
@@ -55,7 +58,9 @@ void MasterClient::Poll() {
         listed = 1;
         localRulesChanged = 0;
     }
-    while (Packet *packet = peer->Receive()) {
+    for (int handled = 0; handled < kMaxPacketsPerPoll; ++handled) {
+        Packet *packet = peer->Receive();
+        if (!packet) break;
         HandlePacket(*packet);
         peer->DeallocatePacket(packet);
     }

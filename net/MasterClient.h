@@ -42,7 +42,7 @@ public:
     // Sets a rule of the local server; null keys and reserved names are ignored.
     void SetLocalRule(const char *key, const char *stringValue, int intValue);
     // Once per tick while a network game is open: sends the listing when due,
-    // then handles everything that arrived.
+    // then handles what arrived (at most 1024 packets; the rest next time).
     void Poll();
     // Withdraws the listing when connected, closes the connection and the
     // local port, whatever state the connection is in.

@@ -21,16 +21,16 @@ const PlayerID kStranger = {0x7F000001, 40000};
 const PlayerID kServerA = {0x0A000001, 50850};
 const PlayerID kServerB = {0x0A000002, 50850};
 
-struct RuleSpec {
+struct RuleEntry {
     const char *key;
     const char *text;  // null: an integer rule
     int value;
 };
 
-ServerListing MakeListing(PlayerID address, const std::vector<RuleSpec> &rules) {
+ServerListing MakeListing(PlayerID address, const std::vector<RuleEntry> &rules) {
     ServerListing listing;
     listing.address = address;
-    for (const RuleSpec &r : rules) ServerDirectory::UpdateRule(listing, r.key, r.text, r.value);
+    for (const RuleEntry &r : rules) ServerDirectory::UpdateRule(listing, r.key, r.text, r.value);
     return listing;
 }
 
@@ -333,6 +333,16 @@ TEST_F(MasterClientTest, MalformedPacketsChangeNothing) {
         EXPECT_EQ(client.serverList[0]->address, kServerA) << c.what;
         EXPECT_TRUE(peer->pings.size() == 1u) << c.what;
     }
+}
+
+TEST_F(MasterClientTest, AFloodIsHandledAPollAtATime) {
+    Connect();
+    for (int i = 0; i < 1500; ++i) peer->Deliver(kMaster, {ID_NEW_INCOMING_CONNECTION});
+    client.Poll();
+    EXPECT_EQ(peer->incoming.size(), 1500u - 1024u);
+    client.Poll();
+    EXPECT_TRUE(peer->incoming.empty());
+    EXPECT_EQ(peer->deallocated, 1500);
 }
 
 TEST_F(MasterClientTest, QueriesAndConnectionNoticesHaveTheirLayout) {
