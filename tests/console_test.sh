@@ -8,27 +8,10 @@
 # The 800x600 window shows the 1024x768 canvas at 0.78 px a unit: the console
 # bar lies at y 545 to 569, the prompt and the line from x 39 and 58, the
 # result title centred on x 400 near y 265; the enemy base is y 55 to 108.
-set -euo pipefail
-game=$1
-here=$(cd "$(dirname "$0")" && pwd)
-px=$(dirname "$game")/tests/ke_xpixels
-source "$here/lib/xsession.sh"
-source "$here/lib/launcher.sh"
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-  ke_stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; echo "--- game output:" >&2; tail -20 "$work/out" >&2 || true; exit 1; }
+source "$(dirname "$0")/lib/gametest.sh"
 
 hull="110 123 72 10"  # the olive top of a tank hull, with a tolerance per channel
 
-grab() { "$px" grab "$window" "$work/$1.ppm" || fail "cannot read the window"; }
-count() { "$px" spot "$work/$1.ppm" "${@:2}" | cut -d' ' -f3; }    # count FRAME X Y W H COLOUR
 barRed() { "$px" region "$work/$1.ppm" 200 548 400 18 | cut -d' ' -f1; }  # mean red under the bar
 lineInk() { count "$1" 40 545 200 25 255 255 255 40; }              # white text on the bar
 titleInk() { count "$1" 250 245 300 35 224 224 224 30; }            # the result title's white
@@ -73,13 +56,7 @@ hullsOf() {
 }
 
 export LP_NUM_THREADS=2  # tests run side by side: the renderer shares the cores
-ke_start_xvfb 800x600x24
-mkdir -p "$work/Library/Preferences"
-printf '\n-[GRAPHICS]-\nScreen Width -> 800\nScreen Height -> 600\n' >"$work/Library/Preferences/BV preferences.ini"
-export HOME=$work
-ke_launch_game "$game" >"$work/out" 2>&1 || { pid=$KE_GAME_PID; fail "no game window appeared"; }
-pid=$KE_GAME_PID
-window=$KE_GAME_WINDOW
+ke_start_game_800x600
 
 # The first battle is on screen with the console closed and no result.
 wait_for "the first battle never showed" eval '(( $(enemyHulls now) > 150 ))'
