@@ -10,14 +10,6 @@
 
 namespace {
 
-bool IsCommandHeld(const KEInput &input) {
-    // Cmd on this platform: Ctrl, Meta or Super, either side.
-    static const int kCommandKeys[] = {SDLK_RCTRL, SDLK_LCTRL, SDLK_RMETA, SDLK_LMETA, SDLK_LSUPER, SDLK_RSUPER};
-    for (int key : kCommandKeys)
-        if (input.IsKeyDown(key)) return true;
-    return false;
-}
-
 // A character code that a typed key may add to the line: 1 to 127.
 bool IsLineCharacter(int code) { return code >= 1 && code <= 127; }
 
@@ -30,7 +22,7 @@ void KEConsole::HandleKeys() {
 
 void KEConsole::HandleKeys(const KEInput &input) {
     if (input.WasKeyPressed(SDLK_BACKQUOTE) || input.WasKeyPressed(SDLK_ESCAPE) ||
-        (IsCommandHeld(input) && input.WasKeyPressed(SDLK_c))) {
+        (input.IsCmdHeld() && input.WasKeyPressed(SDLK_c))) {
         line.clear();
         isOpen = 0;
         return;

@@ -3,6 +3,7 @@
 #include <FTGL/ftgl.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
@@ -12,12 +13,16 @@
 
 namespace {
 
-// Length of text cut to at most limit bytes without splitting a UTF-8 sequence.
-std::size_t CutUtf8(const char *text, std::size_t length, std::size_t limit) {
-    if (length <= limit) return length;
-    std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return cut;
+// Length of text without a UTF-8 sequence that its end cuts short. FTGL's
+// decoder would read the missing bytes past the terminator.
+std::size_t WholeUtf8Length(const char *text, std::size_t length) {
+    for (std::size_t back = 1; back <= 4 && back <= length; ++back) {
+        const unsigned char byte = static_cast<unsigned char>(text[length - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return needed > back ? length - back : length;
+    }
+    return length;
 }
 
 template <typename Text>
@@ -107,7 +112,8 @@ std::size_t KEFontManager::LoadedFontCount() const {
 }
 
 void KEFontManager::TextBounds(const std::string &text, int alignment, KEVector3 *min, KEVector3 *max) const {
-    MeasureText(current, text.c_str(), alignment, min, max);
+    const std::string whole = text.substr(0, WholeUtf8Length(text.data(), text.size()));
+    MeasureText(current, whole.c_str(), alignment, min, max);
 }
 
 void KEFontManager::TextBounds(const std::wstring &text, int alignment, KEVector3 *min, KEVector3 *max) const {
@@ -122,14 +128,14 @@ void KEFontManager::Print(float x, float y, float scale, int alignment, const ch
     const int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     if (written < 0) return;
-    buffer[CutUtf8(buffer, static_cast<std::size_t>(written), kMaxTextBytes)] = '\0';
+    const std::size_t kept = std::min(static_cast<std::size_t>(written), static_cast<std::size_t>(kMaxTextBytes));
+    buffer[WholeUtf8Length(buffer, kept)] = '\0';
     RenderAligned(current, x, y, scale, alignment, buffer);
 }
 
 void KEFontManager::Print(float x, float y, float scale, int alignment, const wchar_t *format, ...) {
     if (!current) return;
-    wchar_t buffer[kMaxWideChars];
-    buffer[0] = L'\0';
+    wchar_t buffer[kMaxWideChars] = {};
     va_list args;
     va_start(args, format);
     const int written = std::vswprintf(buffer, kMaxWideChars, format, args);

@@ -84,6 +84,13 @@ bool KEInput::WasKeyPressed(int key) const {
     return IsKey(key) && keyDown[key] && !previousKeyDown[key];
 }
 
+bool KEInput::IsCmdHeld() const {
+    static const int kCmdKeys[] = {SDLK_RCTRL, SDLK_LCTRL, SDLK_RMETA, SDLK_LMETA, SDLK_LSUPER, SDLK_RSUPER};
+    for (int key : kCmdKeys)
+        if (IsKeyDown(key)) return true;
+    return false;
+}
+
 uint16_t KEInput::KeyUnicode(int key) const { return IsKey(key) ? keyUnicode[key] : 0; }
 
 bool KEInput::WasButtonPressed(int button) const {

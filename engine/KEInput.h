@@ -35,6 +35,7 @@ public:
 
     int IsKeyDown(int key) const;        // non-zero while held; 0 for codes outside the table
     bool WasKeyPressed(int key) const;   // down now, up at the end of the previous step
+    bool IsCmdHeld() const;              // Cmd on this platform: Ctrl, Meta or Super, either side
     uint16_t KeyUnicode(int key) const;  // the key's last character
     bool WasButtonPressed(int button) const;  // pressed now over a previous release
     bool WasButtonReleased(int button) const; // released now over a previous press (also a wheel notch)

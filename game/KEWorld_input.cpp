@@ -24,20 +24,12 @@ const float kZoomStep = 20.0f;  // units per step or wheel notch
 const int kWheelUp = 4, kWheelDown = 5, kLeftButton = 1;
 const unsigned kPolygonLine = 0x1B01, kPolygonFill = 0x1B02;
 
-// Cmd on this platform: Ctrl, Meta or Super, left or right.
-bool CmdHeld(const KEInput &input) {
-    static const int keys[] = {SDLK_RCTRL, SDLK_LCTRL, SDLK_RMETA, SDLK_LMETA, SDLK_LSUPER, SDLK_RSUPER};
-    for (int key : keys)
-        if (input.IsKeyDown(key)) return true;
-    return false;
-}
-
 }  // namespace
 
 void KEWorld::HandleInput() {
     KEEngine *engine = KEEngine::Instance();
     KEInput &input = *engine->input;
-    const bool cmd = CmdHeld(input);
+    const bool cmd = input.IsCmdHeld();
     if (cmd && input.WasKeyPressed(SDLK_q)) KEQuit(0);
     KEConsole &console = *engine->console;
     if (console.isOpen) {

@@ -103,6 +103,20 @@ TEST_F(FontManager, EachFileAndSizeLoadsOnce) {
     EXPECT_EQ(KEFontManager::FontKey(kOtherFont, 30), std::string(kOtherFont) + "30");
 }
 
+TEST_F(FontManager, ACharacterCutShortAtTheEndIsDropped) {
+    // Two-, three- and four-byte sequences missing their last byte.
+    for (const char *cut : {"FPS 60\xC3", "FPS 60\xE2\x82", "FPS 60\xF0\x9F\x98"}) {
+        SCOPED_TRACE(cut);
+        KEVector3 low, high;
+        fonts->TextBounds(cut, KE_TEXT_LEFT, &low, &high);
+        EXPECT_FLOAT_EQ(low.x, min.x);
+        EXPECT_FLOAT_EQ(high.x, max.x);
+        ketest::ClearWindow();
+        fonts->Print(850.0f, 50.0f, 1.0f, KE_TEXT_LEFT, "%s", cut);
+        ExpectInkAt(850.0f, 50.0f, 1.0f);
+    }
+}
+
 TEST_F(FontManager, TextLongerThanTheBoundIsCutAndDrawn) {
     // 511 letters and a two-byte character that the cut must not split.
     const std::string text = std::string(KEFontManager::kMaxTextBytes - 1, 'i') + "\xC3\xA9" + std::string(5000, 'm');

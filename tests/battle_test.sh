@@ -8,31 +8,13 @@
 # The 800x600 window looks down from (0, 600, 0): the arena spans about x 128
 # to 671 and y 28 to 571, the strip x 155 to 645 and y 245 to 355, the enemy
 # base y 55 to 108 and the player's y 491 to 545.
-set -euo pipefail
-game=$1
-here=$(cd "$(dirname "$0")" && pwd)
-px=$(dirname "$game")/tests/ke_xpixels
-source "$here/lib/xsession.sh"
-source "$here/lib/launcher.sh"
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-  ke_stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; echo "--- game output:" >&2; tail -20 "$work/out" >&2 || true; exit 1; }
+source "$(dirname "$0")/lib/gametest.sh"
 
 # Colours the game's data paints (with a tolerance per channel): the olive top
 # of a tank hull, the yellow top of a barrier.
 hull="110 123 72 10"
 barrier="140 117 40 20"
 
-grab() { "$px" grab "$window" "$work/$1.ppm" || fail "cannot read the window"; }
-count() { "$px" spot "$work/$1.ppm" "${@:2}" | cut -d' ' -f3; }  # count FRAME X Y W H COLOUR
-spot() { "$px" spot "$work/$1.ppm" "${@:2}"; }
 span() { "$px" span "$work/$1.ppm" "$2"; }
 vspan() { "$px" vspan "$work/$1.ppm" "$2"; }
 # A press and a release in different steps of the game: events are read at the
@@ -46,13 +28,7 @@ hold() { xdotool keydown "$1"; sleep 0.5; xdotool keyup "$1"; sleep 0.3; }
 wheel() { local i; for i in $(seq 1 "$2"); do xdotool click "$1"; sleep 0.1; done; sleep 0.3; }
 near() { (( $1 - $2 <= $3 && $2 - $1 <= $3 )); }  # near A B TOLERANCE
 
-ke_start_xvfb 800x600x24  # the launcher offers the screen's modes: this one
-mkdir -p "$work/Library/Preferences"
-printf '\n-[GRAPHICS]-\nScreen Width -> 800\nScreen Height -> 600\n' >"$work/Library/Preferences/BV preferences.ini"
-export HOME=$work
-ke_launch_game "$game" >"$work/out" 2>&1 || { pid=$KE_GAME_PID; fail "no game window appeared"; }
-pid=$KE_GAME_PID
-window=$KE_GAME_WINDOW
+ke_start_game_800x600
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ $WIDTH == 800 && $HEIGHT == 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, expected 800x600"
 

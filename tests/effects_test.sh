@@ -6,22 +6,7 @@
 #
 # The 800x600 window looks down from (0, 600, 0): the arena spans about x 128
 # to 671 and y 28 to 571; the field between the bases is y 110 to 490.
-set -euo pipefail
-game=$1
-here=$(cd "$(dirname "$0")" && pwd)
-px=$(dirname "$game")/tests/ke_xpixels
-source "$here/lib/xsession.sh"
-source "$here/lib/launcher.sh"
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-  ke_stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; echo "--- game output:" >&2; tail -20 "$work/out" >&2 || true; exit 1; }
+source "$(dirname "$0")/lib/gametest.sh"
 
 # Colours (with a tolerance per channel): the start colours of the two teams'
 # trails at the shell end, and the bright orange of an explosion's sprites.
@@ -29,25 +14,17 @@ blueTrail="51 178 255 40"
 pinkTrail="255 77 178 40"
 orange="255 170 60 60"
 
-count() { "$px" spot "$work/frame.ppm" "$@" | cut -d' ' -f3; }  # count X Y W H COLOUR
-
-ke_start_xvfb 800x600x24
-mkdir -p "$work/Library/Preferences"
-printf '\n-[GRAPHICS]-\nScreen Width -> 800\nScreen Height -> 600\n' >"$work/Library/Preferences/BV preferences.ini"
-export HOME=$work
-ke_launch_game "$game" >"$work/out" 2>&1 || { pid=$KE_GAME_PID; fail "no game window appeared"; }
-pid=$KE_GAME_PID
-window=$KE_GAME_WINDOW
+ke_start_game_800x600
 
 # Every bot fires within 5 s of the battle's start plus its turning time
 # (up to about 6 s): 30 s of frames are plenty.
 seenBlue=0 seenPink=0 seenOrange=0
 for _ in $(seq 1 120); do
   kill -0 "$pid" 2>/dev/null || fail "the game ended on its own"
-  "$px" grab "$window" "$work/frame.ppm" || fail "cannot read the window"
-  blue=$(count 130 110 540 380 $blueTrail)
-  pink=$(count 130 110 540 380 $pinkTrail)
-  fire=$(count 130 30 540 540 $orange)
+  grab frame
+  blue=$(count frame 130 110 540 380 $blueTrail)
+  pink=$(count frame 130 110 540 380 $pinkTrail)
+  fire=$(count frame 130 30 540 540 $orange)
   (( blue > seenBlue )) && seenBlue=$blue
   (( pink > seenPink )) && seenPink=$pink
   (( fire > seenOrange )) && seenOrange=$fire
