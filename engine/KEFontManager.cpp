@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "engine/KELog.h"
@@ -13,14 +14,20 @@
 
 namespace {
 
-// Length of text without a UTF-8 sequence that its end cuts short. FTGL's
-// decoder would read the missing bytes past the terminator.
+// Bytes of the character that FTGL's UTF-8 decoder reads for this lead byte:
+// it takes them all, whatever they are.
+std::size_t DecodedLength(unsigned char lead) {
+    if (lead < 0xC0 || lead >= 0xFE) return 1;
+    return lead >= 0xFC ? 6 : lead >= 0xF8 ? 5 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+}
+
+// Length of text without the character, if any, whose bytes would run into
+// the terminator: the decoder would read on past the text.
 std::size_t WholeUtf8Length(const char *text, std::size_t length) {
-    for (std::size_t back = 1; back <= 4 && back <= length; ++back) {
-        const unsigned char byte = static_cast<unsigned char>(text[length - back]);
-        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-        const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return needed > back ? length - back : length;
+    for (std::size_t at = 0; at < length;) {
+        const std::size_t bytes = DecodedLength(static_cast<unsigned char>(text[at]));
+        if (bytes > length - at || std::memchr(text + at, '\0', bytes)) return at;
+        at += bytes;
     }
     return length;
 }

@@ -2,6 +2,7 @@
 // put it on the 1024 x 768 canvas: read back from a window of that size.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/KEFontManager.h"
@@ -114,6 +115,23 @@ TEST_F(FontManager, ACharacterCutShortAtTheEndIsDropped) {
         ketest::ClearWindow();
         fonts->Print(850.0f, 50.0f, 1.0f, KE_TEXT_LEFT, "%s", cut);
         ExpectInkAt(850.0f, 50.0f, 1.0f);
+    }
+}
+
+TEST_F(FontManager, ACharacterThatWouldReadPastTheEndIsDropped) {
+    // The lead byte asks for more bytes than are left, though the last one is
+    // plain: the decoder would take the terminator and read past the text.
+    const std::string letters(100, 'i');
+    KEVector3 low, high;
+    fonts->TextBounds(letters, KE_TEXT_LEFT, &low, &high);
+    for (const char *cut : {"\xE2" "a", "\xF0" "ab", "\xFC" "abcd"}) {
+        SCOPED_TRACE(cut);
+        KEVector3 cutLow, cutHigh;
+        fonts->TextBounds(letters + cut, KE_TEXT_LEFT, &cutLow, &cutHigh);
+        EXPECT_FLOAT_EQ(cutLow.x, low.x);
+        EXPECT_FLOAT_EQ(cutHigh.x, high.x);
+        const std::string atBound = std::string(KEFontManager::kMaxTextBytes - std::strlen(cut), 'i') + cut;
+        fonts->Print(0.0f, 100.0f, 1.0f, KE_TEXT_LEFT, "%s", atBound.c_str());
     }
 }
 
