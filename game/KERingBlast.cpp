@@ -33,9 +33,9 @@ void KERingBlast::Start(int index) {
 }
 
 void KERingBlast::Update() {
+    const float dt = ScaledStep();
     for (KEParticle &p : particles) {
         if (!p.alive) continue;
-        const float dt = ScaledStep();
         p.size += 100.0f * size * dt;
         const float fade = (0.8f + 0.4f * RandomFraction()) * dt;
         p.color.r -= fade;

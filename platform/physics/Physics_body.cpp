@@ -41,6 +41,28 @@ void PutZero(float out[3]) { out[0] = out[1] = out[2] = 0.0f; }
 // Inverse of a mass or an inertia: 0 (immovable) for anything not positive.
 float Inverse(float v) { return (std::isfinite(v) && v > 0) ? 1.0f / v : 0.0f; }
 
+// One vector field of a live body into out; zero for a stale handle.
+void GetVector(PhysicsBodyHandle body, btVector3 Body::*field, float out[3]) {
+    Body *b = Live(body);
+    b ? Put(b->*field, out) : PutZero(out);
+}
+
+// Sets one vector field of a live body; wake: a frozen body moves again.
+void SetVector(PhysicsBodyHandle body, btVector3 Body::*field, const float v[3], bool wake) {
+    Body *b = Live(body);
+    if (!b) return;
+    b->*field = Vec(v);
+    if (wake) b->Wake();
+}
+
+// Adds to the force or torque of a live body; a sum other than zero wakes it.
+void AddVector(PhysicsBodyHandle body, btVector3 Body::*field, const float v[3]) {
+    Body *b = Live(body);
+    if (!b) return;
+    b->*field += Vec(v);
+    if (!(b->*field).isZero()) b->Wake();
+}
+
 }  // namespace
 
 extern "C" {
@@ -151,59 +173,34 @@ void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCal
     if (Body *b = Live(body)) b->transformCallback = callback;
 }
 
-void PhysicsBodyAddForce(PhysicsBodyHandle body, const float force[3]) {
-    Body *b = Live(body);
-    if (!b) return;
-    b->force += Vec(force);
-    if (!b->force.isZero()) b->Wake();
-}
+void PhysicsBodyAddForce(PhysicsBodyHandle body, const float force[3]) { AddVector(body, &Body::force, force); }
 
-void PhysicsBodyAddTorque(PhysicsBodyHandle body, const float torque[3]) {
-    Body *b = Live(body);
-    if (!b) return;
-    b->torque += Vec(torque);
-    if (!b->torque.isZero()) b->Wake();
-}
+void PhysicsBodyAddTorque(PhysicsBodyHandle body, const float torque[3]) { AddVector(body, &Body::torque, torque); }
 
 void PhysicsBodySetForce(PhysicsBodyHandle body, const float force[3]) {
-    if (Body *b = Live(body)) b->force = Vec(force);
+    SetVector(body, &Body::force, force, false);
 }
 
 void PhysicsBodySetTorque(PhysicsBodyHandle body, const float torque[3]) {
-    if (Body *b = Live(body)) b->torque = Vec(torque);
+    SetVector(body, &Body::torque, torque, false);
 }
 
-void PhysicsBodyGetForce(PhysicsBodyHandle body, float force[3]) {
-    Body *b = Live(body);
-    b ? Put(b->force, force) : PutZero(force);
-}
+void PhysicsBodyGetForce(PhysicsBodyHandle body, float force[3]) { GetVector(body, &Body::force, force); }
 
 void PhysicsBodySetVelocity(PhysicsBodyHandle body, const float velocity[3]) {
-    if (Body *b = Live(body)) {
-        b->velocity = Vec(velocity);
-        b->Wake();
-    }
+    SetVector(body, &Body::velocity, velocity, true);
 }
 
 void PhysicsBodyGetVelocity(PhysicsBodyHandle body, float velocity[3]) {
-    Body *b = Live(body);
-    b ? Put(b->velocity, velocity) : PutZero(velocity);
+    GetVector(body, &Body::velocity, velocity);
 }
 
-void PhysicsBodySetOmega(PhysicsBodyHandle body, const float omega[3]) {
-    if (Body *b = Live(body)) {
-        b->omega = Vec(omega);
-        b->Wake();
-    }
-}
+void PhysicsBodySetOmega(PhysicsBodyHandle body, const float omega[3]) { SetVector(body, &Body::omega, omega, true); }
 
-void PhysicsBodyGetOmega(PhysicsBodyHandle body, float omega[3]) {
-    Body *b = Live(body);
-    b ? Put(b->omega, omega) : PutZero(omega);
-}
+void PhysicsBodyGetOmega(PhysicsBodyHandle body, float omega[3]) { GetVector(body, &Body::omega, omega); }
 
 void PhysicsBodySetDampingVector(PhysicsBodyHandle body, const float damping[3]) {
-    if (Body *b = Live(body)) b->damping = Vec(damping);
+    SetVector(body, &Body::damping, damping, false);
 }
 
 void PhysicsBodySetAutoFreeze(PhysicsBodyHandle body, int autoFreeze) {
