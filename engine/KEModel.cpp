@@ -141,7 +141,7 @@ void KEModel::ParseLine(const char *line, float modelScale) {
     float f[3] = {0, 0, 0};
     int d[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (LineScanner(line).Match("v %f %f %f", f, d)) {
-        const KEQuaternion halfTurn =
+        static const KEQuaternion halfTurn =
             KEQuaternion::FromAxisAngle(3.1415927f, KEVector3(0.0f, 1.0f, 0.0f));
         const float s = modelScale * 0.01f;
         AddPosition(KEQuaternion::Rotate(KEVector3(f[0] * s, f[1] * s, f[2] * s), halfTurn));
