@@ -1,0 +1,110 @@
+// Writes the state of seeded battles to standard output, so two builds of the
+// game can be compared byte for byte: every 200 steps, each tank (team,
+// health, pose, turret, aim and box), each shell and barrier (pose and box),
+// the number of live effects, and one draw of random() that shows the stream
+// was drawn in the same order. Floats are printed as exact hex bits. A barrier
+// is dropped on the middle strip every 150 steps, so shells meet barriers too.
+//
+//   BattleDump [PER_SIDE ...]     default: 10 100 500, 2000 steps each
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/KEResourceManager.h"
+#include "game/KEBarrier.h"
+#include "game/KEBullet.h"
+#include "game/KEEffectsManager.h"
+#include "game/KETank.h"
+#include "tests/HeadlessBattle.h"
+
+namespace {
+
+using ketest::HeadlessBattle;
+
+const int kSteps = 2000;
+const int kDumpEvery = 200;
+const int kBarrierEvery = 150;
+
+unsigned Bits(float f) {
+    unsigned u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+void PrintVector(const char *name, const KEVector3 &v) {
+    std::printf(" %s %08x %08x %08x", name, Bits(v.x), Bits(v.y), Bits(v.z));
+}
+
+void PrintQuaternion(const char *name, const KEQuaternion &q) {
+    std::printf(" %s %08x %08x %08x %08x", name, Bits(q.x), Bits(q.y), Bits(q.z), Bits(q.w));
+}
+
+void PrintBody(const KEObject &object) {
+    PrintVector("p", object.position);
+    PrintQuaternion("q", object.orientation);
+    PrintVector("min", object.boundsMin);
+    PrintVector("max", object.boundsMax);
+}
+
+void DumpTanks(const KEWorld &world) {
+    for (const KETank *tank : world.tanks) {
+        std::printf("tank %u team %d health %d alive %d", tank->networkId, tank->team, tank->health,
+                    tank->alive);
+        PrintBody(*tank);
+        PrintQuaternion("turret", tank->turretRotation);
+        PrintVector("aim", tank->aimPoint);
+        std::printf("\n");
+    }
+}
+
+void DumpObjects(const KEWorld &world) {
+    for (const KEObject *object : world.objects) {
+        const char *kind = dynamic_cast<const KEBullet *>(object)    ? "shell"
+                           : dynamic_cast<const KEBarrier *>(object) ? "barrier"
+                                                                     : "object";
+        std::printf("%s %u alive %d", kind, object->networkId, object->alive);
+        PrintBody(*object);
+        if (const KEBarrier *barrier = dynamic_cast<const KEBarrier *>(object))
+            std::printf(" alpha %08x", Bits(barrier->color.a));
+        std::printf("\n");
+    }
+}
+
+void Dump(int perSide, int step) {
+    const KEWorld &world = *HeadlessBattle::World();
+    const size_t effects = KEResourceManager::Instance()->effectsManager->emitters.size();
+    std::printf("battle %d step %d armies %d %d tanks %zu objects %zu effects %zu\n", perSide, step,
+                world.playerArmy, world.enemyArmy, world.tanks.size(), world.objects.size(), effects);
+    DumpTanks(world);
+    DumpObjects(world);
+    std::printf("random %ld\n", random());
+}
+
+void DropBarrier(int index) {
+    const float x = -400.0f + float((index * 37) % 800);
+    const float z = (index % 2 ? 1.0f : -1.0f) * float((index * 13) % 90);
+    HeadlessBattle::World()->DropBarrier(KEVector3(x, 0.0f, z));
+}
+
+void RunBattle(int perSide) {
+    HeadlessBattle::Start(7);
+    HeadlessBattle::World()->NewGame(perSide, perSide);
+    for (int step = 1; step <= kSteps; ++step) {
+        if (step % kBarrierEvery == 0) DropBarrier(step / kBarrierEvery);
+        HeadlessBattle::Step();
+        if (step % kDumpEvery == 0) Dump(perSide, step);
+    }
+    HeadlessBattle::World()->Clear();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::vector<int> sides;
+    for (int i = 1; i < argc; ++i) sides.push_back(std::atoi(argv[i]));
+    if (sides.empty()) sides = {10, 100, 500};
+    for (int perSide : sides) RunBattle(perSide);
+    return 0;
+}
