@@ -36,11 +36,11 @@ public:
     float cursorX, cursorY;              // virtual cursor, window pixels, y down, within the window
 
     // This step's events, emptied by EndTick.
-    uint8_t keyPressed[kKeyCount];       // 1 when the key went down during this step
-    uint8_t keyReleased[kKeyCount];      // 1 when the key went up during this step
-    uint8_t buttonPressed[kButtonCount]; // 1 when the button went down over an earlier release
-    uint8_t buttonReleased[kButtonCount];// 1 when it went up over an earlier press, or a wheel notch came
-    std::vector<KeyPress> keyPresses;    // every key press of this step, in arrival order
+    uint8_t keyPressed[kKeyCount];         // 1 when the key went down during this step
+    uint8_t keyReleased[kKeyCount];        // 1 when the key went up during this step
+    uint8_t buttonPressed[kButtonCount];   // 1 when the button went down over an earlier release
+    uint8_t buttonReleased[kButtonCount];  // 1 when it went up over an earlier press, or a wheel notch came
+    std::vector<KeyPress> keyPresses;      // every key press of this step, in arrival order
 
     KEInput();                           // all clear; mouse and cursor at the window centre (settings)
 

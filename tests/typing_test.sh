@@ -34,17 +34,37 @@ wait_for() {
   done
   fail "$what"
 }
-# settled FRAME: grabs FRAME until the line stays the same over half a second.
+# lineDiffers A B: pixels of the bar's line that differ between frames A and B.
+lineDiffers() { "$px" changed "$work/$1.ppm" "$work/$2.ppm" $lineBox 0; }
+# settled FRAME: grabs FRAME once the line has stayed the same for two seconds.
 settled() {
-  local i
+  local i same=0
   grab "$1"
-  for i in $(seq 1 60); do
+  for i in $(seq 1 120); do
     sleep 0.5
     grab settle
-    (( $("$px" changed "$work/$1.ppm" "$work/settle.ppm" $lineBox 0) == 0 )) && return 0
-    mv "$work/settle.ppm" "$work/$1.ppm"
+    if (( $(lineDiffers "$1" settle) == 0 )); then
+      (( ++same < 4 )) || return 0
+    else
+      same=0
+      mv "$work/settle.ppm" "$work/$1.ppm"
+    fi
   done
   fail "the console line kept changing"
+}
+# showsHeld FRAME WHAT: waits (at most 30 s) until the line of frame FRAME is
+# the held one's, then until it has settled, and checks it stayed so.
+showsHeld() {
+  local i
+  for i in $(seq 1 300); do
+    grab "$1"
+    (( $(lineDiffers held "$1") == 0 )) && break
+    sleep 0.1
+  done
+  (( $(lineDiffers held "$1") == 0 )) ||
+    fail "$2, the line differs from the one typed with held keys in $(lineDiffers held "$1") pixels"
+  settled "$1"
+  (( $(lineDiffers held "$1") == 0 )) || fail "$2, the line went on to change"
 }
 keysym() {
   case $1 in
@@ -93,8 +113,9 @@ wait_for 60 "holding q did not raise the camera" arenaEnds
 xdotool keyup q
 (( $("$px" region "$work/now.ppm" $lineBox | cut -d' ' -f4) == 0 )) || fail "the margin behind the bar is lit"
 
+# Over the black margin the bar darkens nothing: the prompt shows it open.
 xdotool key grave
-wait_for 20 "backquote did not open the console" isOpen
+wait_for 20 "backquote did not open the console" eval '(( $(lineInk now) > 3 ))'
 grab open
 prompt=$(lineInk open)
 (( prompt > 3 && prompt < 40 )) || fail "the open console shows $prompt white pixels, not the prompt alone"
@@ -105,18 +126,14 @@ settled held
 
 emptyLine
 xdotool type "$line"
-settled quick
-differ=$("$px" changed "$work/held.ppm" "$work/quick.ppm" $lineBox 0)
-(( differ == 0 )) || fail "typed at xdotool's speed, the line differs from the held one in $differ pixels"
+showsHeld quick "typed at xdotool's speed"
 
 # All of it while the game is stopped: on waking, one step gets every event.
 kill -STOP "$pid"
 xdotool key Down
 xdotool type "$line"
 kill -CONT "$pid"
-settled stopped
-differ=$("$px" changed "$work/held.ppm" "$work/stopped.ppm" $lineBox 0)
-(( differ == 0 )) || fail "typed while the game was stopped, the line differs from the held one in $differ pixels"
+showsHeld stopped "typed while the game was stopped"
 
 # A quick Ctrl+Q quits, also while the console is open.
 xdotool key ctrl+q
