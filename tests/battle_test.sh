@@ -127,15 +127,17 @@ armies() {  # armies FRAME: the enemy's and the player's hull pixels in their ba
   players=$(count "$1" 130 491 540 54 $hull)
 }
 hudText="235 235 235 15"
+# The result line marks the new battle: the panned and zoomed view before it
+# may show few hulls in the enemy base too.
 xdotool key grave slash m a p space 0 Return
 for _ in $(seq 1 50); do
   grab won
-  armies won
-  (( enemies < 20 && players > 150 )) && break
+  (( $(count won 250 255 300 35 $hudText) > 100 )) && break
   sleep 0.1
 done
-(( enemies < 20 && players > 150 )) || fail "after /map 0: $enemies px of enemy hulls, $players of the player's"
 (( $(count won 250 255 300 35 $hudText) > 100 )) || fail "no result line over the strip after the won battle"
+armies won
+(( enemies < 20 && players > 150 )) || fail "after /map 0: $enemies px of enemy hulls, $players of the player's"
 xdotool key space
 for _ in $(seq 1 50); do
   grab next

@@ -91,6 +91,10 @@ emptyLine() {
 }
 
 export LP_NUM_THREADS=2  # tests run side by side: the renderer shares the cores
+# In sanitized builds the game's leak check is off, so that its exit status is
+# its own: SDL_Quit unloads the GL driver before the check, and the driver's
+# and X11's own allocations then look like ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-}:detect_leaks=0
 ke_start_game_800x600
 wait_for 20 "the first battle never showed" eval '(( $(enemyHulls now) > 150 ))'
 
