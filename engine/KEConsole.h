@@ -1,10 +1,12 @@
 #ifndef KE_CONSOLE_H
 #define KE_CONSOLE_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-class KEInput;
+#include "engine/KEInput.h"
+
 class KECommandTarget;
 
 // The in-game console and chat line. While open it takes every step's keys
@@ -25,7 +27,9 @@ public:
     explicit KEConsole(KECommandTarget *target);  // the same, commands go to target (not owned)
 
     void HandleKeys();                        // one step of keys from the engine's input state; called while open
-    void HandleKeys(const KEInput &input);    // one step of keys from the given input state
+    // The step's key presses of the given input state from index first on, in
+    // the order they arrived, until one closes the console.
+    void HandleKeys(const KEInput &input, std::size_t first = 0);
     void RunLine();                           // runs line as a command or chat (what Return does)
     void Draw();                              // draws the bar, prompt, line and output; GL, while open
 
@@ -44,7 +48,7 @@ public:
 private:
     KECommandTarget *target;
 
-    void TypeKey(int key, bool shift, const KEInput &input);  // one pressed key into line
+    void HandlePress(const KEInput::KeyPress &press);          // one key press: close, recall, run or type
     void RunMap();                                             // "/map": checked count, then a battle
 };
 

@@ -3,8 +3,6 @@
 
 #include <SDL/SDL_keysym.h>
 
-#include <vector>
-
 #include "engine/KEEngine.h"
 #include "engine/KEInput.h"
 
@@ -20,38 +18,37 @@ void KEConsole::HandleKeys() {
     if (input) HandleKeys(*input);
 }
 
-void KEConsole::HandleKeys(const KEInput &input) {
-    if (input.WasKeyPressed(SDLK_BACKQUOTE) || input.WasKeyPressed(SDLK_ESCAPE) ||
-        (input.IsCmdHeld() && input.WasKeyPressed(SDLK_c))) {
+void KEConsole::HandleKeys(const KEInput &input, std::size_t first) {
+    for (std::size_t i = first; isOpen && i < input.keyPresses.size(); ++i) HandlePress(input.keyPresses[i]);
+}
+
+// Keys after a Return type the next line; keys after a closing key, or after a
+// line that closed the console (a new battle), are dropped.
+void KEConsole::HandlePress(const KEInput::KeyPress &press) {
+    if (press.key == SDLK_BACKQUOTE || press.key == SDLK_ESCAPE || (press.cmd && press.key == SDLK_c)) {
         line.clear();
         isOpen = 0;
         return;
     }
-
-    // Keys pressed in one step are handled in key-code order.
-    std::vector<int> pressed;
-    for (int key = 0; key < KEInput::kKeyCount; ++key)
-        if (input.WasKeyPressed(key)) pressed.push_back(key);
-
-    if (input.WasKeyPressed(SDLK_UP) && !history.empty()) line = history.back();
-    if (input.WasKeyPressed(SDLK_DOWN)) line.clear();
-    if (input.WasKeyPressed(SDLK_RETURN)) {
+    switch (press.key) {
+    case SDLK_UP:
+        if (!history.empty()) line = history.back();
+        return;
+    case SDLK_DOWN:
+        line.clear();
+        return;
+    case SDLK_RETURN:
         RunLine();
         line.clear();
         return;
-    }
-
-    const bool shift = input.IsKeyDown(SDLK_RSHIFT) || input.IsKeyDown(SDLK_LSHIFT);
-    for (int key : pressed) TypeKey(key, shift, input);
-}
-
-void KEConsole::TypeKey(int key, bool shift, const KEInput &input) {
-    if (key == SDLK_BACKSPACE) {
+    case SDLK_BACKSPACE:
         if (!line.empty()) line.pop_back();
         return;
+    default:
+        break;
     }
     // Unshifted, a printable key's code is its character; shifted, the
-    // character comes from the key's last key-down event.
-    const int code = shift ? input.KeyUnicode(key) : key;
+    // character is the one its event carried.
+    const int code = press.shift ? press.unicode : press.key;
     if (IsLineCharacter(code)) line.push_back(static_cast<char>(code));
 }

@@ -16,9 +16,9 @@ bool IsWheel(int button) { return button == SDL_BUTTON_WHEELUP || button == SDL_
 }  // namespace
 
 KEInput::KEInput()
-    : keyDown(), previousKeyDown(), keyUnicode(), buttonState(), previousButtonState(),
-      mouseX(CentreX()), mouseY(CentreY()), cursorX(float(mouseX)), cursorY(float(mouseY)),
-      firstEvent(true) {}
+    : keyDown(), keyUnicode(), buttonState(), mouseX(CentreX()), mouseY(CentreY()),
+      cursorX(float(mouseX)), cursorY(float(mouseY)), keyPressed(), keyReleased(), buttonPressed(),
+      buttonReleased(), firstEvent(true) {}
 
 // The centre is the whole-number pixel the mouse is warped to; measuring
 // movements from it (not from width / 2 as a fraction) keeps the cursor from
@@ -40,27 +40,42 @@ void KEInput::HandleEvent(const SDL_Event *event) {
 void KEInput::ApplyEvent(const SDL_Event *event) {
     switch (event->type) {
     case SDL_KEYDOWN:
-        if (!IsKey(event->key.keysym.sym)) break;
-        keyDown[event->key.keysym.sym] = 1;
-        keyUnicode[event->key.keysym.sym] = event->key.keysym.unicode;
-        break;
     case SDL_KEYUP:
-        if (IsKey(event->key.keysym.sym)) keyDown[event->key.keysym.sym] = 0;
+        ApplyKey(event->key.keysym.sym, event->type == SDL_KEYDOWN, event->key.keysym.unicode);
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const int button = event->button.button;
-        if (!IsButton(button)) break;
-        buttonState[button] = event->type;
-        if (IsWheel(button)) {  // a wheel notch reads as released during this step
-            buttonState[button] = kReleased;
-            previousButtonState[button] = kPressed;
-        }
+    case SDL_MOUSEBUTTONUP:
+        ApplyButton(event->button.button, event->type == SDL_MOUSEBUTTONDOWN);
         break;
-    }
     default:
         break;
     }
+}
+
+void KEInput::ApplyKey(int key, bool down, uint16_t unicode) {
+    if (!IsKey(key)) return;
+    keyDown[key] = down ? 1 : 0;
+    if (!down) {
+        keyReleased[key] = 1;
+        return;
+    }
+    keyUnicode[key] = unicode;
+    keyPressed[key] = 1;
+    keyPresses.push_back(KeyPress{key, unicode, IsShiftHeld(), IsCmdHeld()});
+}
+
+void KEInput::ApplyButton(int button, bool down) {
+    if (!IsButton(button)) return;
+    if (IsWheel(button)) {  // a notch, down or up, reads as a release in this step
+        buttonState[button] = kReleased;
+        buttonReleased[button] = 1;
+        return;
+    }
+    // A press counts over an earlier release, so the first press of a run does
+    // not; a release counts over an earlier press.
+    if (down && buttonState[button] == kReleased) buttonPressed[button] = 1;
+    if (!down && buttonState[button] == kPressed) buttonReleased[button] = 1;
+    buttonState[button] = down ? kPressed : kReleased;
 }
 
 bool KEInput::MoveCursor(int x, int y) {
@@ -74,15 +89,18 @@ bool KEInput::MoveCursor(int x, int y) {
 }
 
 void KEInput::EndTick() {
-    std::memcpy(previousKeyDown, keyDown, sizeof(keyDown));
-    std::memcpy(previousButtonState, buttonState, sizeof(buttonState));
+    std::memset(keyPressed, 0, sizeof(keyPressed));
+    std::memset(keyReleased, 0, sizeof(keyReleased));
+    std::memset(buttonPressed, 0, sizeof(buttonPressed));
+    std::memset(buttonReleased, 0, sizeof(buttonReleased));
+    keyPresses.clear();
 }
 
 int KEInput::IsKeyDown(int key) const { return IsKey(key) ? keyDown[key] : 0; }
 
-bool KEInput::WasKeyPressed(int key) const {
-    return IsKey(key) && keyDown[key] && !previousKeyDown[key];
-}
+bool KEInput::WasKeyPressed(int key) const { return IsKey(key) && keyPressed[key]; }
+
+bool KEInput::WasKeyReleased(int key) const { return IsKey(key) && keyReleased[key]; }
 
 bool KEInput::IsCmdHeld() const {
     static const int kCmdKeys[] = {SDLK_RCTRL, SDLK_LCTRL, SDLK_RMETA, SDLK_LMETA, SDLK_LSUPER, SDLK_RSUPER};
@@ -91,15 +109,23 @@ bool KEInput::IsCmdHeld() const {
     return false;
 }
 
+bool KEInput::IsShiftHeld() const { return IsKeyDown(SDLK_RSHIFT) || IsKeyDown(SDLK_LSHIFT); }
+
+std::size_t KEInput::FirstPress(int key) const { return FindPress(key, false); }
+
+std::size_t KEInput::FirstCmdPress(int key) const { return FindPress(key, true); }
+
+std::size_t KEInput::FindPress(int key, bool needsCmd) const {
+    for (std::size_t i = 0; i < keyPresses.size(); ++i)
+        if (keyPresses[i].key == key && (keyPresses[i].cmd || !needsCmd)) return i;
+    return keyPresses.size();
+}
+
 uint16_t KEInput::KeyUnicode(int key) const { return IsKey(key) ? keyUnicode[key] : 0; }
 
-bool KEInput::WasButtonPressed(int button) const {
-    return IsButton(button) && buttonState[button] == kPressed && previousButtonState[button] == kReleased;
-}
+bool KEInput::WasButtonPressed(int button) const { return IsButton(button) && buttonPressed[button]; }
 
-bool KEInput::WasButtonReleased(int button) const {
-    return IsButton(button) && buttonState[button] == kReleased && previousButtonState[button] == kPressed;
-}
+bool KEInput::WasButtonReleased(int button) const { return IsButton(button) && buttonReleased[button]; }
 
 void KEInput::GetCursor(float *x, float *y) const {
     *x = cursorX;

@@ -1,14 +1,19 @@
 #ifndef KE_INPUT_H
 #define KE_INPUT_H
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 union SDL_Event;
 
 // Keyboard and mouse state. The main loop feeds it every event at the start of
-// a step and calls EndTick at the end; "pressed" and "released" queries compare
-// this step's state with the previous step's. The real mouse is kept at the
-// window centre; a virtual cursor follows its movements, clamped to the window.
+// a step and calls EndTick at the end. Every press and release that arrives
+// during a step is kept until EndTick, so a key or button pressed and released
+// again within one step still reads as pressed (and released) in that step,
+// however long the frame before it took; the step's key presses are also kept
+// in the order they arrived, for typing. The real mouse is kept at the window
+// centre; a virtual cursor follows its movements, clamped to the window.
 class KEInput {
 public:
     static const int kKeyCount = 323;    // SDL 1.2 key codes 0 to 322
@@ -16,29 +21,46 @@ public:
     static const uint8_t kPressed = 5;   // button state after a press (SDL_MOUSEBUTTONDOWN)
     static const uint8_t kReleased = 6;  // button state after a release (SDL_MOUSEBUTTONUP)
 
+    // One key-down event of this step, as it came.
+    struct KeyPress {
+        int key;                         // SDL 1.2 key code, 0 to 322
+        uint16_t unicode;                // the event's character, 0 for none
+        bool shift;                      // a Shift key was down when it arrived
+        bool cmd;                        // a Cmd key (see IsCmdHeld) was down when it arrived
+    };
+
     int keyDown[kKeyCount];              // 1 while the key is held
-    int previousKeyDown[kKeyCount];      // keyDown at the end of the previous step
     uint16_t keyUnicode[kKeyCount];      // character of each key's last press, 0 for none
     uint8_t buttonState[kButtonCount];   // 0 no event yet, kPressed or kReleased
-    uint8_t previousButtonState[kButtonCount];
     int mouseX, mouseY;                  // mouse position last read from SDL, window pixels
     float cursorX, cursorY;              // virtual cursor, window pixels, y down, within the window
+
+    // This step's events, emptied by EndTick.
+    uint8_t keyPressed[kKeyCount];         // 1 when the key went down during this step
+    uint8_t keyReleased[kKeyCount];        // 1 when the key went up during this step
+    uint8_t buttonPressed[kButtonCount];   // 1 when the button went down over an earlier release
+    uint8_t buttonReleased[kButtonCount];  // 1 when it went up over an earlier press, or a wheel notch came
+    std::vector<KeyPress> keyPresses;      // every key press of this step, in arrival order
 
     KEInput();                           // all clear; mouse and cursor at the window centre (settings)
 
     void HandleEvent(const SDL_Event *event); // one SDL event (never SDL_QUIT), then recentres the mouse
-    void EndTick();                      // this step's keys and buttons become the previous ones
+    void EndTick();                      // closes the step: its presses and releases are forgotten
 
     // The two halves of HandleEvent, without SDL calls (tests drive them directly).
-    void ApplyEvent(const SDL_Event *event);  // key and button tables only
+    void ApplyEvent(const SDL_Event *event);  // key and button state only
     bool MoveCursor(int x, int y);       // mouse read at (x, y): true when it is off centre and must be warped back
 
     int IsKeyDown(int key) const;        // non-zero while held; 0 for codes outside the table
-    bool WasKeyPressed(int key) const;   // down now, up at the end of the previous step
+    bool WasKeyPressed(int key) const;   // went down during this step (it may be up again)
+    bool WasKeyReleased(int key) const;  // went up during this step (it may be down again)
     bool IsCmdHeld() const;              // Cmd on this platform: Ctrl, Meta or Super, either side
+    bool IsShiftHeld() const;            // either Shift key
+    std::size_t FirstPress(int key) const;    // index in keyPresses of the key's first press; size() for none
+    std::size_t FirstCmdPress(int key) const; // the same for a press that came with Cmd held
     uint16_t KeyUnicode(int key) const;  // the key's last character
-    bool WasButtonPressed(int button) const;  // pressed now over a previous release
-    bool WasButtonReleased(int button) const; // released now over a previous press (also a wheel notch)
+    bool WasButtonPressed(int button) const;  // pressed during this step over an earlier release
+    bool WasButtonReleased(int button) const; // released during this step over an earlier press (also a wheel notch)
     void GetCursor(float *x, float *y) const;
 
     int CentreX() const;                 // whole-number window centre that the mouse is warped to
@@ -46,6 +68,10 @@ public:
 
 private:
     bool firstEvent;                     // the first event warps the mouse to the centre
+
+    void ApplyKey(int key, bool down, uint16_t unicode);
+    void ApplyButton(int button, bool down);
+    std::size_t FindPress(int key, bool needsCmd) const;
 };
 
 #endif

@@ -5,6 +5,9 @@
 #include <GL/glu.h>
 #include <SDL/SDL_keysym.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "engine/KECamera.h"
 #include "engine/KEConsole.h"
 #include "engine/KEEngine.h"
@@ -26,27 +29,33 @@ const unsigned kPolygonLine = 0x1B01, kPolygonFill = 0x1B02;
 
 }  // namespace
 
+// Every press of the step counts, also one released again before the step
+// ended; Cmd combinations count when Cmd was down as the key went down. When
+// a press opens the console, the presses after it are typed into the console
+// at the end of the step and do nothing here.
 void KEWorld::HandleInput() {
     KEEngine *engine = KEEngine::Instance();
-    KEInput &input = *engine->input;
-    const bool cmd = input.IsCmdHeld();
-    if (cmd && input.WasKeyPressed(SDLK_q)) KEQuit(0);
+    const KEInput &input = *engine->input;
+    const std::size_t presses = input.keyPresses.size();
+    if (input.FirstCmdPress(SDLK_q) < presses) KEQuit(0);
     KEConsole &console = *engine->console;
     if (console.isOpen) {
         console.HandleKeys();
         return;
     }
-    if (input.WasKeyPressed(SDLK_BACKQUOTE) || (cmd && input.WasKeyPressed(SDLK_c))) console.isOpen = 1;
-    const bool space = input.WasKeyPressed(SDLK_SPACE);
+    const std::size_t opener = std::min(input.FirstPress(SDLK_BACKQUOTE), input.FirstCmdPress(SDLK_c));
+    if (opener < presses) console.isOpen = 1;
+    const bool space = input.FirstPress(SDLK_SPACE) < opener;
     if (space) StartNextBattle();
-    if (cmd && input.WasKeyPressed(SDLK_f)) showFPS ^= 1;
+    if (input.FirstCmdPress(SDLK_f) < opener) showFPS ^= 1;
     if (camera) {  // the camera and barriers need a battle
         ZoomCamera();
         if (input.WasButtonPressed(kLeftButton) || space) DropBarrierAtCursor();
         PanCamera();
     }
-    if (cmd && input.WasKeyPressed(SDLK_i))
+    if (input.FirstCmdPress(SDLK_i) < opener)
         engine->polygonMode = engine->polygonMode == int(kPolygonLine) ? kPolygonFill : kPolygonLine;
+    if (opener < presses && console.isOpen) console.HandleKeys(input, opener + 1);
 }
 
 void KEWorld::StartNextBattle() {

@@ -48,11 +48,7 @@ TEST_F(BarrierTest, AClickDropsABarrierUnderTheCursorAndOffTheStripNothing) {
         Input().cursorX = c.cursorX;
         Input().cursorY = c.cursorY;
         const size_t before = World()->objects.size();
-        Input().buttonState[1] = KEInput::kReleased;
-        Input().EndTick();
-        Input().buttonState[1] = KEInput::kPressed;
-        World()->HandleInput();
-        Input().EndTick();
+        Click();
         ASSERT_EQ(World()->objects.size(), before + (c.dropped ? 1 : 0)) << c.cursorX << ", " << c.cursorY;
         if (!c.dropped) continue;
         KEVector3 hit;

@@ -9,6 +9,7 @@
 #include "engine/KECommandTarget.h"
 #include "engine/KEConsole.h"
 #include "engine/KEInput.h"
+#include "tests/lib/InputEvents.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ const int kKeyA = 97, kKeyB = 98, kKeyC = 99;
 const int kUp = 273, kDown = 274, kRightShift = 303, kLeftShift = 304;
 const int kKeypad1 = 257, kF1 = 282;
 
-// A console fed one step at a time: keys go down in a step and stay held until
-// released; each step ends as the main loop ends it.
+// A console fed one step at a time: key events arrive in a step, keys stay
+// held until released; each step ends as the main loop ends it.
 class ConsoleKeys : public ::testing::Test {
 protected:
     RecordingTarget target;
@@ -45,11 +46,8 @@ protected:
 
     void SetUp() override { console.isOpen = 1; }
 
-    void Down(int key, uint16_t unicode = 0) {
-        input.keyDown[key] = 1;
-        input.keyUnicode[key] = unicode;
-    }
-    void Up(int key) { input.keyDown[key] = 0; }
+    void Down(int key, uint16_t unicode = 0) { ketest::Feed(input, {ketest::KeyDown(key, unicode)}); }
+    void Up(int key) { ketest::Feed(input, {ketest::KeyUp(key)}); }
     void Step() {
         console.HandleKeys(input);
         input.EndTick();
@@ -217,12 +215,48 @@ TEST_F(ConsoleKeys, AHeldKeyTypesOnce) {
     EXPECT_EQ(console.line, "a");
 }
 
-TEST_F(ConsoleKeys, KeysOfOneStepAreTypedInKeyCodeOrder) {
+TEST_F(ConsoleKeys, KeysOfOneStepAreTypedInTheOrderTheyWentDown) {
     Down(kKeyB);
     Down(kKeyA);
     Down(kSpace);
     Step();
-    EXPECT_EQ(console.line, " ab");
+    EXPECT_EQ(console.line, "ba ");
+}
+
+struct OneStepCase {
+    const char *typed;  // all within one step (see ketest::Keystrokes)
+    Lines calls;        // what the target was asked to do
+    const char *line;   // the line afterwards
+    int open;           // the console afterwards
+};
+
+void PrintTo(const OneStepCase &c, std::ostream *os) { *os << '"' << c.typed << '"'; }
+
+TEST_F(ConsoleKeys, LinesTypedWithinOneStepComeOutExactly) {
+    const OneStepCase cases[] = {
+        {"hello", {}, "hello", 1},                           // a letter twice in a row
+        {"/say hello brave new world", {}, "/say hello brave new world", 1},
+        {"Hello Brave", {}, "Hello Brave", 1},               // Shift as each event had it
+        {"aB", {}, "aB", 1},
+        {"abx\bc", {}, "abc", 1},                            // Backspace in its place
+        {"aa\b\b\ba", {}, "a", 1},
+        {"/say one\ntwo", {"Say one"}, "two", 1},           // keys after Return begin the next line
+        {"one\ntwo\n", {"Say one", "Say two"}, "", 1},
+        {"/x\n\x11y", {}, "/xy", 1},                         // Up recalls the line just run, then y
+        {"abc\x12" "d", {}, "d", 1},                          // Down empties the line, then d
+        {"ab\x1b" "cd", {}, "", 0},                            // Escape closes; the later keys are dropped
+    };
+    for (const OneStepCase &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        console = KEConsole(&target);
+        console.isOpen = 1;
+        target.calls.clear();
+        ketest::Feed(input, ketest::Keystrokes(c.typed));
+        Step();
+        EXPECT_EQ(target.calls, c.calls);
+        EXPECT_EQ(console.line, c.line);
+        EXPECT_EQ(console.isOpen, c.open);
+    }
 }
 
 TEST_F(ConsoleKeys, ShiftTypesTheKeysUnicode) {
@@ -279,17 +313,19 @@ TEST_F(ConsoleKeys, CommandsThatRunLeaveNothingToRecall) {
     EXPECT_EQ(console.line, "");
 }
 
-TEST_F(ConsoleKeys, ReturnRunsTheLineAndDropsTheStepsOtherKeys) {
+TEST_F(ConsoleKeys, ReturnRunsTheLineAndTheStepsLaterKeysBeginTheNext) {
     Type("/map 3");
     Down(kKeyA);
     Down(kReturn);
+    Down(kKeyB);
     Step();
-    EXPECT_EQ(target.calls, Lines({"NewGame 3 10"}));
-    EXPECT_EQ(console.line, "");
+    EXPECT_EQ(target.calls, Lines({"NewGame 3 10"}));  // "/map 3a": the count is read up to the a
+    EXPECT_EQ(console.line, "b");
     Up(kKeyA);
     Up(kReturn);
+    Up(kKeyB);
     Step();
-    EXPECT_EQ(console.line, "");
+    EXPECT_EQ(console.line, "b");
 }
 
 TEST_F(ConsoleKeys, ReturnOnAnEmptyLineSendsEmptyChat) {

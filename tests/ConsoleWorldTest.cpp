@@ -49,6 +49,14 @@ TEST_F(ConsoleWorld, TypedMapStartsABattleOfThatManyEnemiesAndCloses) {
     EXPECT_EQ(World()->playerArmy, 10);
 }
 
+TEST_F(ConsoleWorld, ALineTypedInTheStepThatOpensTheConsoleRuns) {
+    World()->NewGame(10, 10);
+    StepWith(ketest::Keystrokes("`/map 3\n"));
+    EXPECT_FALSE(Console()->isOpen);  // the new battle closed it
+    EXPECT_EQ(TanksOfTeam(1), 3);
+    EXPECT_EQ(TanksOfTeam(0), 10);
+}
+
 TEST_F(ConsoleWorld, RefusedMapKeepsTheBattleAndTheConsoleOpen) {
     World()->NewGame(4, 10);
     const KETank *first = World()->tanks.front();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/KECamera.h"
 #include "engine/KEEngine.h"
@@ -20,6 +21,7 @@
 #include "engine/KETimer.h"
 #include "game/KEPhysicsWorld.h"
 #include "game/KEWorld.h"
+#include "tests/lib/InputEvents.h"
 
 namespace ketest {
 
@@ -68,19 +70,38 @@ public:
         }
     }
 
+    // No key or button held, and no event of this step.
     static void ClearInput() {
         KEInput &input = Input();
-        for (int k = 0; k < KEInput::kKeyCount; ++k) input.keyDown[k] = input.previousKeyDown[k] = 0;
-        for (int b = 0; b < KEInput::kButtonCount; ++b) input.buttonState[b] = input.previousButtonState[b] = 0;
+        for (int k = 0; k < KEInput::kKeyCount; ++k) input.keyDown[k] = 0;
+        for (int b = 0; b < KEInput::kButtonCount; ++b) input.buttonState[b] = 0;
+        input.EndTick();
     }
-    // One step of world input with these keys newly pressed (held this step).
+    // One step of world input with these keys going down in this order (held
+    // this step), released in the next.
     static void PressKeys(std::initializer_list<int> keys) {
         KEInput &input = Input();
-        for (int key : keys) input.keyDown[key] = 1;
+        for (int key : keys) Feed(input, {KeyDown(key)});
         World()->HandleInput();
         input.EndTick();
-        for (int key : keys) input.keyDown[key] = 0;
+        for (int key : keys) Feed(input, {KeyUp(key)});
         input.EndTick();
+    }
+    // One step of world input with these events.
+    static void StepWith(const std::vector<SDL_Event> &events) {
+        Feed(Input(), events);
+        World()->HandleInput();
+        Input().EndTick();
+    }
+    // A left click pressed in one step of world input over a release in the
+    // step before (the first press of a run counts for nothing), released in
+    // the next.
+    static void Click() {
+        Feed(Input(), {ButtonUp(SDL_BUTTON_LEFT)});
+        Input().EndTick();
+        StepWith({ButtonDown(SDL_BUTTON_LEFT)});
+        Feed(Input(), {ButtonUp(SDL_BUTTON_LEFT)});
+        Input().EndTick();
     }
 
     // The view the camera's Apply would read back for its eye, computed here

@@ -2,25 +2,22 @@
 
 #include <SDL/SDL.h>
 
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
 #include "engine/KEInput.h"
 #include "engine/KEPreferences.h"
+#include "tests/lib/InputEvents.h"
 
 namespace {
 
-SDL_Event KeyEvent(Uint8 type, int key, Uint16 unicode = 0) {
-    SDL_Event e = {};
-    e.type = type;
-    e.key.keysym.sym = SDLKey(key);
-    e.key.keysym.unicode = unicode;
-    return e;
-}
-
-SDL_Event ButtonEvent(Uint8 type, int button) {
-    SDL_Event e = {};
-    e.type = type;
-    e.button.button = Uint8(button);
-    return e;
-}
+using ketest::ButtonDown;
+using ketest::ButtonEvent;
+using ketest::ButtonUp;
+using ketest::KeyDown;
+using ketest::KeyEvent;
+using ketest::KeyUp;
 
 // The input state reads the window size from the settings.
 class Input : public ::testing::Test {
@@ -32,12 +29,6 @@ protected:
         gPreferences.screenHeight = height;
     }
     void Apply(const SDL_Event &e) { input.ApplyEvent(&e); }
-    void Click(int button) {
-        Apply(ButtonEvent(SDL_MOUSEBUTTONDOWN, button));
-        input.EndTick();
-        Apply(ButtonEvent(SDL_MOUSEBUTTONUP, button));
-        input.EndTick();
-    }
 
     KEInput input;
 };
@@ -67,10 +58,110 @@ TEST_F(Input, KeyPressIsReportedInItsStepOnly) {
     EXPECT_EQ(Uint16('w'), input.KeyUnicode(SDLK_w));  // the last press's character stays
 }
 
-TEST_F(Input, KeyPressedAndReleasedWithinAStepIsNotReported) {
-    Apply(KeyEvent(SDL_KEYDOWN, SDLK_SPACE, ' '));
-    Apply(KeyEvent(SDL_KEYUP, SDLK_SPACE));
-    EXPECT_FALSE(input.WasKeyPressed(SDLK_SPACE));
+namespace {
+
+// What the queries answer for one key or button at the end of a step.
+struct Answer {
+    bool pressed, released;
+    bool held;    // keys: IsKeyDown; buttons: the last event was a press
+    int presses;  // keys: how often the key is in the step's list of presses
+};
+
+struct SequenceCase {
+    const char *name;
+    int code;                                // key code, or button number when button
+    bool button;
+    std::vector<std::vector<SDL_Event>> steps;  // the events of each step
+    std::vector<Answer> answers;                // one a step
+};
+
+const int kLeft = SDL_BUTTON_LEFT, kWheelUp = SDL_BUTTON_WHEELUP, kWheelDown = SDL_BUTTON_WHEELDOWN;
+const SDL_Event kSpaceDown = KeyDown(SDLK_SPACE, ' '), kSpaceUp = KeyUp(SDLK_SPACE);
+
+const SequenceCase kSequences[] = {
+    // Keys.
+    {"key pressed and released in one step", SDLK_SPACE, false, {{kSpaceDown, kSpaceUp}, {}},
+     {{true, true, false, 1}, {false, false, false, 0}}},
+    {"key pressed twice in one step", SDLK_SPACE, false, {{kSpaceDown, kSpaceUp, kSpaceDown, kSpaceUp}},
+     {{true, true, false, 2}}},
+    {"key pressed in one step, released in the next", SDLK_SPACE, false, {{kSpaceDown}, {kSpaceUp}},
+     {{true, false, true, 1}, {false, true, false, 0}}},
+    {"key held over three steps", SDLK_SPACE, false, {{kSpaceDown}, {}, {kSpaceUp}},
+     {{true, false, true, 1}, {false, false, true, 0}, {false, true, false, 0}}},
+    {"key released and pressed again in one step", SDLK_SPACE, false, {{kSpaceDown}, {kSpaceUp, kSpaceDown}},
+     {{true, false, true, 1}, {true, true, true, 1}}},
+    // Buttons: a press counts over an earlier release, so not the first of a run.
+    {"first press of a run", kLeft, true, {{ButtonDown(kLeft)}, {ButtonUp(kLeft)}},
+     {{false, false, true, 0}, {false, true, false, 0}}},
+    {"click in one step", kLeft, true, {{ButtonDown(kLeft)}, {ButtonUp(kLeft)}, {ButtonDown(kLeft), ButtonUp(kLeft)}, {}},
+     {{false, false, true, 0}, {false, true, false, 0}, {true, true, false, 0}, {false, false, false, 0}}},
+    {"press in one step, release in the next", kLeft, true, {{ButtonUp(kLeft)}, {ButtonDown(kLeft)}, {}, {ButtonUp(kLeft)}},
+     {{false, false, false, 0}, {true, false, true, 0}, {false, false, true, 0}, {false, true, false, 0}}},
+    {"two clicks in one step", kLeft, true,
+     {{ButtonUp(kLeft)}, {ButtonDown(kLeft), ButtonUp(kLeft), ButtonDown(kLeft), ButtonUp(kLeft)}},
+     {{false, false, false, 0}, {true, true, false, 0}}},
+    // The wheel: a notch reads as released in its step, never as pressed.
+    {"wheel up notch", kWheelUp, true, {{ButtonDown(kWheelUp)}, {}},
+     {{false, true, false, 0}, {false, false, false, 0}}},
+    {"wheel down notch, up event", kWheelDown, true, {{ButtonUp(kWheelDown)}, {}},
+     {{false, true, false, 0}, {false, false, false, 0}}},
+    {"two wheel notches in one step", kWheelUp, true,
+     {{ButtonDown(kWheelUp), ButtonUp(kWheelUp), ButtonDown(kWheelUp), ButtonUp(kWheelUp)}},
+     {{false, true, false, 0}}},
+};
+
+Answer Ask(const KEInput &input, const SequenceCase &c) {
+    if (c.button)
+        return {input.WasButtonPressed(c.code), input.WasButtonReleased(c.code),
+                input.buttonState[c.code] == KEInput::kPressed, 0};
+    int presses = 0;
+    for (const KEInput::KeyPress &p : input.keyPresses) presses += p.key == c.code;
+    return {input.WasKeyPressed(c.code), input.WasKeyReleased(c.code), input.IsKeyDown(c.code) != 0, presses};
+}
+
+}  // namespace
+
+TEST_F(Input, EventSequencesWithinAndAcrossSteps) {
+    for (const SequenceCase &c : kSequences) {
+        SCOPED_TRACE(c.name);
+        KEInput fresh;
+        ASSERT_EQ(c.steps.size(), c.answers.size());
+        for (std::size_t step = 0; step < c.steps.size(); ++step) {
+            for (const SDL_Event &e : c.steps[step]) fresh.ApplyEvent(&e);
+            const Answer got = Ask(fresh, c), &want = c.answers[step];
+            EXPECT_EQ(got.pressed, want.pressed) << "step " << step;
+            EXPECT_EQ(got.released, want.released) << "step " << step;
+            EXPECT_EQ(got.held, want.held) << "step " << step;
+            EXPECT_EQ(got.presses, want.presses) << "step " << step;
+            fresh.EndTick();
+        }
+    }
+}
+
+TEST_F(Input, PressesKeepTheirOrderCharacterAndModifiers) {
+    for (const SDL_Event &e : {KeyDown(SDLK_b, 'b'), KeyDown(SDLK_LSHIFT), KeyDown(SDLK_a, 'A'), KeyUp(SDLK_LSHIFT),
+                               KeyDown(SDLK_LCTRL), KeyDown(SDLK_q, 17), KeyUp(SDLK_q), KeyUp(SDLK_LCTRL),
+                               KeyDown(SDLK_a, 'a')})
+        Apply(e);
+    struct Want { int key; uint16_t unicode; bool shift, cmd; };
+    const Want want[] = {{SDLK_b, 'b', false, false}, {SDLK_LSHIFT, 0, true, false}, {SDLK_a, 'A', true, false},
+                         {SDLK_LCTRL, 0, false, true},  {SDLK_q, 17, false, true},     {SDLK_a, 'a', false, false}};
+    ASSERT_EQ(input.keyPresses.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(input.keyPresses[i].key, want[i].key);
+        EXPECT_EQ(input.keyPresses[i].unicode, want[i].unicode);
+        EXPECT_EQ(input.keyPresses[i].shift, want[i].shift);
+        EXPECT_EQ(input.keyPresses[i].cmd, want[i].cmd);
+    }
+    EXPECT_EQ(input.FirstPress(SDLK_a), 2u);
+    EXPECT_EQ(input.FirstCmdPress(SDLK_a), input.keyPresses.size());  // neither a came with Cmd
+    EXPECT_EQ(input.FirstCmdPress(SDLK_q), 4u);                       // Ctrl was up again by the step's end
+    EXPECT_FALSE(input.IsCmdHeld());
+    EXPECT_EQ(Uint16('a'), input.KeyUnicode(SDLK_a));                  // the last press's character
+    input.EndTick();
+    EXPECT_TRUE(input.keyPresses.empty());
+    EXPECT_EQ(input.FirstPress(SDLK_a), 0u);
 }
 
 TEST_F(Input, KeyCodesOutsideTheTableAreIgnored) {
@@ -97,14 +188,6 @@ TEST_F(Input, FirstClickIsNotReportedLaterOnesAreOnce) {
     EXPECT_TRUE(input.WasButtonPressed(SDL_BUTTON_LEFT));
     input.EndTick();
     EXPECT_FALSE(input.WasButtonPressed(SDL_BUTTON_LEFT));  // held: reported in the first step only
-}
-
-TEST_F(Input, PressAndReleaseWithinAStepReportNothing) {
-    Click(SDL_BUTTON_RIGHT);
-    Apply(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
-    Apply(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT));
-    EXPECT_FALSE(input.WasButtonPressed(SDL_BUTTON_RIGHT));
-    EXPECT_FALSE(input.WasButtonReleased(SDL_BUTTON_RIGHT));
 }
 
 TEST_F(Input, WheelNotchReadsAsReleasedForOneStep) {

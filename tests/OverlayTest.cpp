@@ -60,7 +60,9 @@ TEST(Overlay, BoxesKeepTheCanvasShapeInAnyWindow) {
 
 class OverlayGL : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(ketest::OpenGLWindow(320, 240)) << SDL_GetError(); }
+    void SetUp() override {
+        if (!ketest::OpenGLWindow(320, 240)) GTEST_SKIP() << "no display: " << SDL_GetError();
+    }
 };
 
 TEST_F(OverlayGL, BeginSetsTheModeProjectionAndEndRestoresBothMatrices) {

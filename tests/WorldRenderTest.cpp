@@ -65,11 +65,7 @@ TEST_F(WorldRenderTest, AClickPicksTheGroundWhereTheHeadlessViewSaysItIs) {
     World()->camera->eye = KEVector3(30.0f, 450.0f, -20.0f);  // panned and zoomed
     Input().cursorX = 520.0f;
     Input().cursorY = 330.0f;
-    Input().buttonState[1] = KEInput::kReleased;
-    Input().EndTick();
-    Input().buttonState[1] = KEInput::kPressed;
-    World()->HandleInput();  // applies the camera as a frame would, then picks
-    Input().EndTick();
+    Click();  // applies the camera as a frame would, then picks
     ASSERT_EQ(World()->objects.size(), 1u);
     const KEVector3 dropped = World()->objects[0]->position;
     KECamera computed;

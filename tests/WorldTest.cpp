@@ -7,6 +7,12 @@
 #include "game/KEGround.h"
 #include "game/KEBot.h"
 
+using ketest::ButtonDown;
+using ketest::ButtonUp;
+using ketest::Feed;
+using ketest::KeyDown;
+using ketest::KeyUp;
+
 class WorldTest : public BattleFixture {};
 
 TEST_F(WorldTest, WithoutABattleInputAndUpdateTouchNothing) {
@@ -16,11 +22,10 @@ TEST_F(WorldTest, WithoutABattleInputAndUpdateTouchNothing) {
     World()->Update();
     World()->Clear();  // nothing to clear: not even the clock is reset
     EXPECT_EQ(Now(), time);
-    Input().buttonState[4] = KEInput::kReleased;  // a wheel notch
-    Input().previousButtonState[4] = KEInput::kPressed;
-    Input().buttonState[1] = KEInput::kPressed;   // a click
-    Input().previousButtonState[1] = KEInput::kReleased;
-    for (int key : {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_e, SDLK_q}) Input().keyDown[key] = 1;
+    Feed(Input(), {ButtonUp(SDL_BUTTON_LEFT)});
+    Input().EndTick();
+    Feed(Input(), {ButtonDown(SDL_BUTTON_WHEELUP), ButtonDown(SDL_BUTTON_LEFT)});  // a wheel notch, a click
+    for (int key : {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_e, SDLK_q}) Feed(Input(), {KeyDown(key)});
     World()->HandleInput();
     ClearInput();
     EXPECT_TRUE(World()->objects.empty());
@@ -94,19 +99,11 @@ TEST_F(WorldTest, KeysPanAndZoomTheCamera) {
 TEST_F(WorldTest, TheWheelZoomsOncePerNotchAndWithETogetherOnce) {
     World()->NewGame(0, 0);
     KECamera &camera = *World()->camera;
-    auto notch = [](int button) {
-        Input().buttonState[button] = KEInput::kReleased;
-        Input().previousButtonState[button] = KEInput::kPressed;
-    };
-    notch(4);
-    World()->HandleInput();
-    Input().EndTick();
+    StepWith({ButtonDown(SDL_BUTTON_WHEELUP)});
     EXPECT_EQ(camera.eye.y, 580.0f);
-    notch(5);
-    World()->HandleInput();
-    Input().EndTick();
+    StepWith({ButtonUp(SDL_BUTTON_WHEELDOWN)});
     EXPECT_EQ(camera.eye.y, 600.0f);
-    notch(4);
+    Feed(Input(), {ButtonDown(SDL_BUTTON_WHEELUP)});
     PressKeys({SDLK_e});
     EXPECT_EQ(camera.eye.y, 580.0f);
 }
@@ -137,6 +134,61 @@ TEST_F(WorldTest, CmdTogglesTheFrameCounterAndWireframeAndOpensTheConsole) {
     PressKeys({SDLK_LCTRL, SDLK_c});
     EXPECT_EQ(engine->console->isOpen, 1);
     engine->console->isOpen = 0;
+}
+
+TEST_F(WorldTest, EveryPressOfAStepActsOnceEvenWhenReleasedWithinIt) {
+    using ketest::Keystrokes;
+    struct Case {
+        const char *name;
+        std::vector<SDL_Event> events;  // all within one step
+        int fpsToggles, wireframeToggles;
+        std::size_t barriers;
+        int consoleOpen;
+        const char *line;  // on the console afterwards
+    };
+    const Case cases[] = {
+        {"quick ctrl+f", {KeyDown(SDLK_LCTRL), KeyDown(SDLK_f), KeyUp(SDLK_f), KeyUp(SDLK_LCTRL)}, 1, 0, 0, 0, ""},
+        {"f, then ctrl", {KeyDown(SDLK_f), KeyUp(SDLK_f), KeyDown(SDLK_LCTRL), KeyUp(SDLK_LCTRL)}, 0, 0, 0, 0, ""},
+        {"quick super+i", {KeyDown(SDLK_LSUPER), KeyDown(SDLK_i), KeyUp(SDLK_i), KeyUp(SDLK_LSUPER)}, 0, 1, 0, 0, ""},
+        {"click", {ButtonDown(SDL_BUTTON_LEFT), ButtonUp(SDL_BUTTON_LEFT)}, 0, 0, 1, 0, ""},
+        {"space", Keystrokes(" "), 0, 0, 1, 0, ""},
+        {"space twice", Keystrokes("  "), 0, 0, 1, 0, ""},
+        // What follows the key that opens the console is typed into it, and
+        // its space drops no barrier; what comes before acts on the world.
+        {"backquote and a line", Keystrokes("`/say hi there"), 0, 0, 0, 1, "/say hi there"},
+        {"space, then backquote", Keystrokes(" `ab"), 0, 0, 1, 1, "ab"},
+        {"quick ctrl+c and a letter",
+         {KeyDown(SDLK_LCTRL), KeyDown(SDLK_c), KeyUp(SDLK_c), KeyUp(SDLK_LCTRL), KeyDown(SDLK_a, 'a'), KeyUp(SDLK_a)},
+         0, 0, 0, 1, "a"},
+    };
+    KEEngine *engine = KEEngine::Instance();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        World()->NewGame(1, 1);  // both armies stand: space only drops a barrier
+        SetTopDownView(*World()->camera);
+        Input().cursorX = 400.0f;  // over the arena's centre
+        Input().cursorY = 300.0f;
+        Feed(Input(), {ButtonUp(SDL_BUTTON_LEFT)});  // the first press of a run counts for nothing
+        Input().EndTick();
+        *engine->console = KEConsole();  // the engine's console lasts the run
+        const int fps = World()->showFPS;
+        engine->polygonMode = 0x1B02;
+        StepWith(c.events);
+        EXPECT_EQ(World()->showFPS, fps ^ (c.fpsToggles & 1));
+        EXPECT_EQ(engine->polygonMode, c.wireframeToggles ? 0x1B01 : 0x1B02);
+        EXPECT_EQ(World()->objects.size(), c.barriers);
+        EXPECT_EQ(engine->console->isOpen, c.consoleOpen);
+        EXPECT_EQ(engine->console->line, c.line);
+    }
+    *engine->console = KEConsole();
+    engine->polygonMode = 0x1B02;
+}
+
+TEST_F(WorldTest, AQuickCtrlQEndsTheProgramWithStatusZero) {
+    World()->NewGame(1, 1);
+    EXPECT_EXIT(StepWith({KeyDown(SDLK_LCTRL), KeyDown(SDLK_q), KeyUp(SDLK_q), KeyUp(SDLK_LCTRL)}),
+                ::testing::ExitedWithCode(0), "");
+    StepWith({KeyDown(SDLK_q), KeyUp(SDLK_q), KeyDown(SDLK_LCTRL), KeyUp(SDLK_LCTRL)});  // q before Ctrl: no quit
 }
 
 TEST_F(WorldTest, DeadNeighboursAreAllRemovedAndTheLivingKeepTheirOrder) {

@@ -17,10 +17,9 @@ barrier="140 117 40 20"
 
 span() { "$px" span "$work/$1.ppm" "$2"; }
 vspan() { "$px" vspan "$work/$1.ppm" "$2"; }
-# A press and a release in different steps of the game: events are read at the
-# start of a step, and a slow frame (a loaded machine) may hold several back.
-click() { xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.15; }
-key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.1; }
+# Clicks and keys at xdotool's own pace. A click's barrier lands where the
+# cursor is when the game reads the click, so the cursor stays a moment.
+click() { xdotool click 1; sleep 0.15; }
 # The game turns motion into a virtual cursor of its own; some motion may merge
 # or be lost, so where the cursor went is read from the frame (put, below).
 move() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.1; }
@@ -128,16 +127,18 @@ armies() {  # armies FRAME: the enemy's and the player's hull pixels in their ba
   players=$(count "$1" 130 491 540 54 $hull)
 }
 hudText="235 235 235 15"
-for k in grave slash m a p space 0 Return; do key "$k"; done
+# The result line marks the new battle: the panned and zoomed view before it
+# may show few hulls in the enemy base too.
+xdotool key grave slash m a p space 0 Return
 for _ in $(seq 1 50); do
   grab won
-  armies won
-  (( enemies < 20 && players > 150 )) && break
+  (( $(count won 250 255 300 35 $hudText) > 100 )) && break
   sleep 0.1
 done
-(( enemies < 20 && players > 150 )) || fail "after /map 0: $enemies px of enemy hulls, $players of the player's"
 (( $(count won 250 255 300 35 $hudText) > 100 )) || fail "no result line over the strip after the won battle"
-key space
+armies won
+(( enemies < 20 && players > 150 )) || fail "after /map 0: $enemies px of enemy hulls, $players of the player's"
+xdotool key space
 for _ in $(seq 1 50); do
   grab next
   armies next

@@ -16,10 +16,9 @@ barRed() { "$px" region "$work/$1.ppm" 200 548 400 18 | cut -d' ' -f1; }  # mean
 lineInk() { count "$1" 40 545 200 25 255 255 255 40; }              # white text on the bar
 titleInk() { count "$1" 250 245 300 35 224 224 224 30; }            # the result title's white
 enemyHulls() { count "$1" 90 25 620 105 $hull; }  # the base, with tanks at its edges whole
-# A key goes down in one step of the game and up in a later one. Steps run
-# between frames, so a key is held longer than a slow frame of a busy machine.
-tap() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.04; }
-typeKeys() { local key; for key in "$@"; do tap "$key"; done; }
+# Keys at xdotool's own pace: each goes down and up within a few milliseconds.
+tap() { xdotool key "$1"; }
+typeKeys() { xdotool key "$@"; }
 # wait_for WHAT TEST...: grabs frame "now" until TEST holds, for at most 5 s.
 wait_for() {
   local what=$1 i

@@ -53,35 +53,16 @@ start_probe() {  # start_probe NAME MODE: a probe in the background, its lines i
   pids+=("$probe_pid")
 }
 
-# A key held across a frame of the game, then released across another: keys
-# are sampled once a step, and a slow frame drains many events at once.
-hold=0.08
-press() { xdotool keydown "$1"; sleep "$hold"; xdotool keyup "$1"; sleep "$hold"; }
-keysym() {
-  case $1 in
-    " ") echo space ;; "/") echo slash ;; ".") echo period ;;
-    *) echo "$1" ;;
-  esac
-}
-# run LINE FILE TEXT [COUNT]: types LINE into the open console and runs it
-# with Return, until FILE holds TEXT COUNT times (see has). A slow frame can
-# lose a key, so the line is typed again, held longer each time, at most
-# three times; Down first empties whatever was left on the line.
+# run LINE FILE TEXT [COUNT]: types LINE into the open console at xdotool's
+# own pace and runs it with Return; waits until FILE holds TEXT COUNT times
+# (see has).
 run() {
-  local line=$1 try i
+  local line=$1
   shift
-  for try in 0.08 0.2 0.4; do
-    hold=$try
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    press Down
-    for ((i = 0; i < ${#line}; i++)); do press "$(keysym "${line:i:1}")"; done
-    press Return
-    for i in $(seq 1 50); do
-      has "$@" && return 0
-      sleep 0.1
-    done
-  done
-  fail "the console line '$line' never gave '$2' in $(basename "$1")"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool type "$line"
+  xdotool key Return
+  wait_line "$@"
 }
 
 launch() {  # launch [ARGS...]: the game through its launcher, its output in game.log
@@ -90,10 +71,8 @@ launch() {  # launch [ARGS...]: the game through its launcher, its output in gam
   game_pid=$KE_GAME_PID
   window=$KE_GAME_WINDOW
   xdotool windowfocus --sync "$window" 2>/dev/null || true
-  # The console opens and stays open: running a line leaves it so. The first
-  # frames may be slow: open it until typing reaches it.
-  hold=0.3
-  press grave
+  # The console opens and stays open: running a line leaves it so.
+  xdotool key grave
 }
 quit_game() { kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; }
 

@@ -2,8 +2,8 @@
 //   grab WINDOW FILE            the window's pixels as a binary PPM (P6)
 //   region FILE X Y W H         "R G B LIT": mean colour of the box and how many
 //                               of its pixels are lit (a channel above 24)
-//   changed A B X Y W H         pixels of the box that differ between two grabs
-//                               (sum of channel differences above 60)
+//   changed A B X Y W H [T]     pixels of the box that differ between two grabs
+//                               (sum of channel differences above T, 60 unless given)
 //   span FILE Y                 "FIRST LAST": the first and last lit x of row Y
 //                               (-1 -1 when the row is dark)
 //   vspan FILE X                the same for the first and last lit y of column X
@@ -109,14 +109,15 @@ int main(int argc, char **argv) {
         std::printf("%d %d %d %ld\n", int(sum[0] / count), int(sum[1] / count), int(sum[2] / count), lit);
         return 0;
     }
-    if (command == "changed" && argc == 8) {
+    if (command == "changed" && (argc == 8 || argc == 9)) {
+        const int threshold = argc == 9 ? std::atoi(argv[8]) : 60;
         if (!Load(argv[3], b) || b.width != a.width || b.height != a.height) return 1;
         const Box box = Clip(a, argv + 4);
         long changed = 0;
         for (int y = box.y0; y < box.y1; ++y)
             for (int x = box.x0; x < box.x1; ++x) {
                 const unsigned char *p = a.At(x, y), *q = b.At(x, y);
-                changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+                changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > threshold;
             }
         std::printf("%ld\n", changed);
         return 0;
