@@ -95,7 +95,7 @@ launch() {  # launch [ARGS...]: the game through its launcher, its output in gam
   hold=0.3
   press grave
 }
-quit_game() { kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; }
+quit_game() { ke_end_game "$game_pid" 2>>"$work/game.log" || fail "the game ended with status $?"; }
 
 ke_start_xvfb 800x600x24
 mkdir -p "$work/Library/Preferences"
