@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/KEBlankScreen.h"
 #include "engine/KEConsole.h"
@@ -55,9 +58,23 @@ void KEEngine::CountFrame() {
     if (frames >= 0) framesLastSecond = frames;
 }
 
+namespace {
+
+// Sanitized builds look for leaks before SDL_Quit rather than at exit: SDL_Quit
+// unloads the GL driver, whose own allocations would then show as leaks of no
+// known library. What the game still holds is reachable and no leak.
+void CheckForLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+}
+
+}  // namespace
+
 void KEQuit(int status) {
     const KENetworkManager *network = KEEngine::Instance()->networkManager;
     if (network && network->active) KEEngine::Instance()->networkManager->Disconnect();
+    CheckForLeaks();
     SDL_Quit();
     std::exit(status);
 }

@@ -75,6 +75,18 @@ private:
 
 bool InRange(int index, size_t count) { return index >= 1 && size_t(index) <= count; }
 
+// The unit normal of a face, or false when it has none worth keeping: a face
+// of no area (corners on a line or named twice) normalises a zero cross
+// product into NaN, and corners so far apart that the cross product overflows
+// give NaN or a vector that lost its length.
+bool UsableFaceNormal(const KEVector3 &a, const KEVector3 &b, const KEVector3 &c, KEVector3 &out) {
+    const KEVector3 n = TriangleNormal(a, b, c);
+    if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) return false;
+    if (double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z < 0.5) return false;
+    out = n;
+    return true;
+}
+
 // Sends one corner of the list: normal, both texture units' coordinates, position.
 void SendCorner(const KEModel &model, const KEModel::Face &face, int corner) {
     const int vertex = face.vertices[corner] - 1;
@@ -182,11 +194,14 @@ void KEModel::AddFace(const Face &face) {
 }
 
 void KEModel::ComputeNormals() {
+    // A corner keeps the normal of the last face in file order that has one;
+    // a corner that no such face touches keeps (0, 0, 0).
     normals.assign(positions.size(), KEVector3());
     for (const Face &face : faces) {
-        const KEVector3 normal =
-            TriangleNormal(positions[face.vertices[0] - 1], positions[face.vertices[1] - 1],
-                           positions[face.vertices[2] - 1]);
+        KEVector3 normal;
+        if (!UsableFaceNormal(positions[face.vertices[0] - 1], positions[face.vertices[1] - 1],
+                              positions[face.vertices[2] - 1], normal))
+            continue;
         for (int index : face.vertices) normals[index - 1] = normal;
     }
 }

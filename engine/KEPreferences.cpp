@@ -4,8 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -121,6 +122,35 @@ bool ReplaceFile(const std::string &path, const std::string &text) {
     return false;
 }
 
+// The whole text of the regular file at path, or false when there is none
+// to read. The file is opened without waiting (a FIFO would otherwise block
+// until some writer came) and its kind is checked on what was opened, so
+// nothing can be swapped in between the check and the read.
+bool ReadRegularFile(const std::string &path, std::string *text) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        KELog("couldn't read prefs: %s is not a regular file\n", path.c_str());
+        return false;
+    }
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(fd, chunk, sizeof(chunk))) > 0) text->append(chunk, size_t(got));
+    close(fd);
+    return true;
+}
+
+// True when path names a regular file or nothing at all. A FIFO, a folder or
+// a device there is left as it is: the new file is renamed over the path, so
+// even one swapped in after this check is never written through.
+bool RegularOrAbsent(const std::string &path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+    return errno == ENOENT;
+}
+
 }  // namespace
 
 KEPreferences::KEPreferences()
@@ -134,15 +164,17 @@ std::string KEPreferences::FilePath() const {
 }
 
 bool KEPreferences::Load() {
-    std::ifstream file(FilePath());
-    if (!file) return false;
+    std::string text;
+    if (!ReadRegularFile(FilePath(), &text)) return false;
+    std::istringstream file(text);
     std::string line;
     while (std::getline(file, line)) ApplyLine(*this, WithoutLineEnd(line));
     return true;
 }
 
 bool KEPreferences::Save() const {
-    if (ReplaceFile(FilePath(), FileText(*this))) return true;
+    const std::string path = FilePath();
+    if (RegularOrAbsent(path) && ReplaceFile(path, FileText(*this))) return true;
     KELog("couldn't write prefs\n");
     return false;
 }

@@ -32,13 +32,16 @@ public:
 
     // Path of the preferences file: homeDirectory + "/Library/Preferences/BV preferences.ini".
     std::string FilePath() const;
-    // Reads the stored fields from the file; false when it cannot be opened.
-    // A key counts only at the start of a line; values that are not numbers or
-    // are out of range (a screen side outside 1 to 16384) leave their field as it was.
+    // Reads the stored fields from the file; false when it cannot be opened,
+    // or (with a log line) when the path is no regular file: a FIFO, a folder
+    // or a device is never waited on or read. A key counts only at the start
+    // of a line; values that are not numbers or are out of range (a screen
+    // side outside 1 to 16384) leave their field as it was.
     bool Load();
     // Writes the whole file anew through a temporary file renamed over the old
     // one, making missing folders; false (and a log line) when it cannot be
-    // written, and the old file is then untouched.
+    // written or the path holds something other than a regular file, which is
+    // then left as it is, like an old file.
     bool Save() const;
 };
 

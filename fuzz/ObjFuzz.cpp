@@ -1,5 +1,6 @@
 // libFuzzer target of the .obj parser: any bytes parse without reading or
-// writing out of bounds, and every face that survives names real entries.
+// writing out of bounds, every face that survives names real entries, and the
+// box and every normal are finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     model.ParseObj(reinterpret_cast<const char *>(data), size, 1.0f);
     if (model.normals.size() != model.positions.size()) __builtin_trap();
     if (!Finite(model.boundsMin) || !Finite(model.boundsMax)) __builtin_trap();
+    for (const KEVector3 &normal : model.normals)
+        if (!Finite(normal)) __builtin_trap();
     for (const KEModel::Face &face : model.faces) {
         for (int i = 0; i < 3; ++i) {
             if (!Valid(face.vertices[i], model.positions.size())) __builtin_trap();

@@ -14,6 +14,7 @@
 #include "platform/transport/PacketPriority.h"
 #include "platform/transport/RakClientInterface.h"
 #include "platform/transport/RakNetworkFactory.h"
+#include "platform/transport/RakPeerInterface.h"
 #include "platform/transport/RakServerInterface.h"
 #include "platform/transport/StringCompressor.h"
 
@@ -43,6 +44,12 @@ void Drain(Interface *connection) {
         if (!packet) return;
         connection->DeallocatePacket(packet);
     }
+}
+
+// One line for a tick whose full queues dropped packets, so that a flood is
+// seen and a loss never passes for a delivery.
+void ReportDropped(size_t count) {
+    if (count > 0) KELog("Dropped %zu packets: queue full\n", count);
 }
 }  // namespace
 
@@ -76,6 +83,8 @@ void KENetworkManager::Update() {
     Drain(gameClient);
     masterClient.Poll();
     if (masterClient.IsConnectedToMaster()) masterClient.EnableListing();
+    ReportDropped(gameServer->TakeDroppedPackets() + gameClient->TakeDroppedPackets() +
+                  masterClient.peer->TakeDroppedPackets());
 }
 
 void KENetworkManager::Connect(const std::string &host) {

@@ -52,7 +52,7 @@ public:
     ~KENetworkManager();
     static KENetworkManager *Instance();   // the engine's network manager
 
-    void Update();                         // once per engine tick
+    void Update();                         // once per engine tick; tells what full queues dropped
     void Connect(const std::string &host); // clears the world and joins host's game (a name or dotted address)
     void StartServer(int isPublic);        // hosts a game for 16 players; 1 lists it with the master server
     void Disconnect();                     // leaves the game (server, client, master listing) and clears the world

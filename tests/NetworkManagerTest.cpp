@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/transport/StringCompressor.h"
 #include "platform/transport/TransportHost.h"
 #include "tests/fakes/Loopback.h"
+#include "tests/fakes/RawSender.h"
 
 namespace {
 
@@ -67,6 +69,55 @@ struct Remote {
         return nullptr;
     }
 };
+
+// Stands in for the game server while it lives, passing everything on to it
+// and counting the packets it hands out.
+class CountingServer : public RakServerInterface {
+public:
+    CountingServer() : inner(gameServer) { gameServer = this; }
+    ~CountingServer() override { gameServer = inner; }
+    RakServerInterface *inner;
+    size_t handedOut = 0;
+
+    bool Start(unsigned short players, unsigned int depreciated, int sleep, unsigned short port) override {
+        return inner->Start(players, depreciated, sleep, port);
+    }
+    void Disconnect(unsigned int blockMs) override { inner->Disconnect(blockMs); }
+    bool Send(const RakNet::BitStream *stream, int priority, int reliability, char channel, PlayerID target,
+              bool broadcast) override {
+        return inner->Send(stream, priority, reliability, channel, target, broadcast);
+    }
+    Packet *Receive() override {
+        Packet *packet = inner->Receive();
+        if (packet) ++handedOut;
+        return packet;
+    }
+    void DeallocatePacket(Packet *packet) override { inner->DeallocatePacket(packet); }
+    size_t TakeDroppedPackets() override { return inner->TakeDroppedPackets(); }
+    void StartOccasionalPing() override { inner->StartOccasionalPing(); }
+    bool IsActive() const override { return inner->IsActive(); }
+    unsigned short GetConnectedPlayers() const override { return inner->GetConnectedPlayers(); }
+    unsigned short GetLocalPort() const override { return inner->GetLocalPort(); }
+    void SetStaticServerData(const char *data, int length) override { inner->SetStaticServerData(data, length); }
+};
+
+// The counts of the lines "Dropped N packets: queue full" in text, and
+// whether it holds any other line.
+std::vector<size_t> DroppedLines(const std::string &text, bool *other) {
+    std::vector<size_t> counts;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        unsigned long count = 0;
+        char tail[32] = "";
+        if (std::sscanf(line.c_str(), "Dropped %lu packets: %31[^\n]", &count, tail) == 2 &&
+            std::string(tail) == "queue full" && count > 0)
+            counts.push_back(count);
+        else
+            *other = true;
+    }
+    return counts;
+}
 
 class NetworkManagerTest : public BattleFixture {
 protected:
@@ -187,6 +238,55 @@ TEST_F(NetworkManagerTest, AHostAndAJoinerExchangeChatAndTheHostsRecord) {
     }));
     EXPECT_EQ(Network()->messageLog.size(), logged);
     RakNetworkFactory::DestroyRakClientInterface(joiner.side);
+}
+
+TEST_F(NetworkManagerTest, AFloodBeyondTheQueueIsToldInOneLinePerTickAndTheGameKeepsUp) {
+    CountingServer counting;
+    gPreferences.logOutput = 1;  // the line goes through the log (the fixture quiets it)
+    Network()->StartServer(0);
+    RawSender flooder(gameServer->GetLocalPort());
+    ASSERT_TRUE(PumpUntil([&] { flooder.Service(); Network()->Update(); }, [&] {
+        return flooder.connected && counting.handedOut == 1;  // the new connection's notice
+    }));
+    const size_t sent = 3000;
+    const size_t before = counting.handedOut;
+    ::testing::internal::CaptureStdout();
+    flooder.Send(Coded(KEMessageChat, "flood"), ENET_PACKET_FLAG_RELIABLE, int(sent));
+    // Tick until every message has been handed to the game or told as dropped.
+    std::string printed;
+    size_t told = 0;
+    bool otherLines = false;
+    size_t mostInATick = 0;
+    const bool settled = PumpUntil([&] {
+        flooder.Service();
+        const size_t handed = counting.handedOut;
+        Network()->Update();
+        mostInATick = std::max(mostInATick, counting.handedOut - handed);
+        const std::string tick = ::testing::internal::GetCapturedStdout();
+        ::testing::internal::CaptureStdout();
+        const std::vector<size_t> lines = DroppedLines(tick, &otherLines);
+        EXPECT_LE(lines.size(), 1u) << tick;
+        for (size_t count : lines) told += count;
+        printed += tick;
+    }, [&] { return counting.handedOut - before + told >= sent; });
+    // The game keeps up: one more message is handed over like any other.
+    const size_t afterFlood = counting.handedOut;
+    flooder.Send(Coded(KEMessageChat, "still there?"), ENET_PACKET_FLAG_RELIABLE);
+    const bool heard = PumpUntil([&] { flooder.Service(); Network()->Update(); },
+                                 [&] { return counting.handedOut > afterFlood; });
+    for (int i = 0; i < 10; ++i) Network()->Update();
+    const std::string rest = ::testing::internal::GetCapturedStdout();
+    for (size_t count : DroppedLines(rest, &otherLines)) told += count;
+    printed += rest;
+    ASSERT_TRUE(settled) << printed << "handed over " << counting.handedOut - before << ", told " << told;
+    EXPECT_TRUE(heard);
+    EXPECT_FALSE(otherLines) << printed;
+    EXPECT_EQ(afterFlood - before + told, sent);  // every message handed over or told, none twice
+    EXPECT_EQ(counting.handedOut, afterFlood + 1);
+    EXPECT_GT(told, 0u);
+    EXPECT_LE(mostInATick, 256u);  // a tick takes a bounded share of the flood
+    EXPECT_EQ(Network()->messageLog.size(), 1u);  // "Private Server Started"
+    Network()->Disconnect();  // while the stand-in still passes it on
 }
 
 TEST_F(NetworkManagerTest, AJoinerClearsTheWorldAndChatsWithItsServer) {

@@ -127,6 +127,40 @@ TEST(ObjLoader, NormalOfASharedVertexIsTheLaterFacesAndUnusedOnesStayZero) {
     ExpectVector(model.normals[4], 0.0f, 0.0f, 0.0f);
 }
 
+TEST(ObjLoader, FacesWithoutAUsableNormalKeepTheNormalsOfOtherFaces) {
+    // Vertices 1 to 3 make a good face that faces up once turned; 4 to 6 lie on
+    // a line; 7 to 9 are so far apart that the cross product overflows; 10 to 12
+    // give a cross product whose parts fit a float but whose length does not.
+    const std::string vertices =
+        "v 0 0 0\nv 0 0 100\nv 100 0 0\n"
+        "v 0 0 0\nv 100 0 0\nv 200 0 0\n"
+        "v 0 0 0\nv 1e37 0 0\nv 0 0 1e37\n"
+        "v 0 0 0\nv 1.8e19 0 0\nv 0 1.8e19 1.8e19\n";
+    struct Case {
+        const char *faces;
+        bool goodFaceKept;  // vertices 1 to 3 carry the good face's normal, else (0, 0, 0)
+    } cases[] = {
+        {"f 4 5 6\n", false},           // corners on a line
+        {"f 1 2 2\n", false},           // a corner named twice
+        {"f 7 8 9\nf 10 11 12\n", false},  // huge corners
+        {"f 1 2 3\nf 1 2 2\n", true},  // no area, after a good face sharing its corners
+        {"f 1 2 3\nf 3 1 3\n", true},
+        {"f 1 2 3\nf 1 5 6\n", true},  // collinear, sharing corner 1 with the good face
+        {"f 1 2 3\nf 1 8 9\n", true},
+        {"f 1 2 3\nf 1 11 12\n", true},
+        {"f 4 5 6\nf 1 2 3\n", true},  // the good face after one of no area
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.faces);
+        const KEModel model = Parse(vertices + c.faces);
+        ASSERT_EQ(model.normals.size(), 12u);
+        for (size_t i = 0; i < model.normals.size(); ++i) {
+            const bool good = c.goodFaceKept && i < 3;
+            ExpectVector(model.normals[i], 0.0f, good ? 1.0f : 0.0f, 0.0f);
+        }
+    }
+}
+
 TEST(ObjLoader, BadVertexIndicesDropTheFaceAndBadTextureIndicesLoseTheirCoordinates) {
     struct Case {
         const char *line;

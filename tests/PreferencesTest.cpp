@@ -3,8 +3,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +74,46 @@ protected:
     std::string home;
     KEPreferences prefs;
 };
+
+// Loads the preferences of home in a child process and gives what it printed
+// and the settings it ended with; "hung" when the load has not ended within
+// two seconds (the child is then killed), so a load that blocks fails the
+// test instead of stopping the suite.
+std::string LoadInAChild(const std::string &home) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "no child";
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        KEPreferences loaded;
+        loaded.homeDirectory = home;
+        const bool read = loaded.Load();
+        std::printf("Load %d: %d %d %d %d %d %s\n", read, loaded.screenWidth, loaded.screenHeight,
+                    loaded.fullscreen, loaded.trilinearFiltering, loaded.renderingPath,
+                    loaded.playerHandle.c_str());
+        std::fflush(stdout);
+        _exit(0);
+    }
+    close(out[1]);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            close(out[0]);
+            return "hung";
+        }
+        usleep(10000);
+    }
+    std::string printed;
+    char chunk[512];
+    ssize_t got;
+    while ((got = read(out[0], chunk, sizeof(chunk))) > 0) printed.append(chunk, size_t(got));
+    close(out[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? printed : "child failed: " + printed;
+}
 
 }  // namespace
 
@@ -221,6 +264,46 @@ TEST_F(Preferences, FolderThatCannotBeMadeFailsTheSave) {
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(prefs.Save());
     ::testing::internal::GetCapturedStdout();
+}
+
+TEST_F(Preferences, PathThatIsNoRegularFileIsNeitherReadNorWrittenThrough) {
+    const std::string path = prefs.FilePath();
+    const struct {
+        const char *what;
+        void (*make)(const std::string &path);
+        bool (*still)(const fs::path &path);
+    } cases[] = {
+        {"a FIFO", [](const std::string &p) { mkfifo(p.c_str(), 0600); },
+         [](const fs::path &p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"a folder", [](const std::string &p) { fs::create_directory(p); },
+         [](const fs::path &p) { return fs::is_directory(fs::symlink_status(p)); }},
+        {"a link to a device", [](const std::string &p) { fs::create_symlink("/dev/zero", p); },
+         [](const fs::path &p) { return fs::is_symlink(fs::symlink_status(p)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(PreferencesFolder());
+        c.make(path);
+        ASSERT_TRUE(c.still(path));
+        EXPECT_EQ("couldn't read prefs: " + path + " is not a regular file\n"
+                  "Load 0: 800 600 0 1 -1 DefaultAlias\n",
+                  LoadInAChild(home));
+        prefs.screenWidth = 1024;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ("couldn't write prefs\n", ::testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(c.still(path));
+        EXPECT_EQ(0, FilesInPreferencesFolder());  // no temporary file left behind
+        fs::remove(path);
+    }
+}
+
+TEST_F(Preferences, LinkToARegularFileIsRead) {
+    WriteFile(home + "/elsewhere.ini", "Screen Width -> 1024\n");
+    fs::create_directories(PreferencesFolder());
+    fs::create_symlink(home + "/elsewhere.ini", prefs.FilePath());
+    EXPECT_TRUE(prefs.Load());
+    EXPECT_EQ(1024, prefs.screenWidth);
 }
 
 TEST(KeyBindings, BindingLineBindsItsTextToItsNumber) {

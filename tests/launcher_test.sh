@@ -91,9 +91,10 @@ size=$(xwininfo -id "$KE_GAME_WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} EN
 [[ $size == 1024x768 ]] || fail "the game window is $size, not the chosen 1024x768"
 [[ "$(cat "$prefs")" == "$(preferences 0 1)" ]] || fail "after Run the preferences file holds: $(cat "$prefs")"
 kill -0 "$KE_GAME_PID" || fail "the game ended"
-kill "$KE_GAME_PID"
-wait "$KE_GAME_PID" || true
+ended=0
+ke_end_game "$KE_GAME_PID" 2>>"$work/run.txt" || ended=$?
 KE_GAME_PID=""
+[[ $ended == 0 ]] || fail "the game ended with status $ended"
 
 # Quit, and closing the window as a window manager does, end the process and
 # keep the file as it was.

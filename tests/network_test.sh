@@ -74,7 +74,7 @@ launch() {  # launch [ARGS...]: the game through its launcher, its output in gam
   # The console opens and stays open: running a line leaves it so.
   xdotool key grave
 }
-quit_game() { kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; }
+quit_game() { ke_end_game "$game_pid" 2>>"$work/game.log" || fail "the game ended with status $?"; }
 
 ke_start_xvfb 800x600x24
 mkdir -p "$work/Library/Preferences"

@@ -24,9 +24,6 @@ mkdir -p "$home/Library/Preferences"
 printf '\n-[GRAPHICS]-\nScreen Width -> 640\nScreen Height -> 480\n' >"$home/Library/Preferences/BV preferences.ini"
 
 export HOME=$home
-# In sanitized builds the game's leak check is off: SDL_Quit unloads the GL
-# driver before the check, and the driver's own allocations then look like ours.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-}:detect_leaks=0
 ke_launch_game "$game" >"$home/out" 2>&1 || { pid=$KE_GAME_PID; fail "no window appeared"; }
 pid=$KE_GAME_PID
 window=$KE_GAME_WINDOW

@@ -1,6 +1,8 @@
 #ifndef KE_TRANSPORT_RAK_CLIENT_INTERFACE_H
 #define KE_TRANSPORT_RAK_CLIENT_INTERFACE_H
 
+#include <cstddef>
+
 #include "platform/transport/Packet.h"
 #include "platform/transport/PlayerID.h"
 
@@ -26,6 +28,9 @@ public:
     virtual bool Send(const RakNet::BitStream *stream, int priority, int reliability, char channel) = 0;
     virtual Packet *Receive() = 0;                   // the next message or notice, or null
     virtual void DeallocatePacket(Packet *packet) = 0;
+    // Packets dropped because the queue of those waiting to be received was
+    // full, reliable ones included, since the last call.
+    virtual size_t TakeDroppedPackets() = 0;
     virtual bool IsConnected() const = 0;            // the connection to the server stands
     virtual PlayerID GetPlayerID() const = 0;        // the local address and port; unassigned when closed
     // Bytes that describe this player (at most 256 kept); copied. The id is

@@ -1,6 +1,8 @@
 #ifndef KE_TRANSPORT_RAK_PEER_INTERFACE_H
 #define KE_TRANSPORT_RAK_PEER_INTERFACE_H
 
+#include <cstddef>
+
 #include "platform/transport/Packet.h"
 #include "platform/transport/PlayerID.h"
 
@@ -42,6 +44,9 @@ public:
     // The next message or notice, or null. Give it back with DeallocatePacket.
     virtual Packet *Receive() = 0;
     virtual void DeallocatePacket(Packet *packet) = 0;
+    // Packets dropped because the queue of those waiting to be received was
+    // full, reliable ones included, since the last call.
+    virtual size_t TakeDroppedPackets() = 0;
 
     // Sends an unconnected ping to host:port; the answer arrives as ID_PONG
     // from that system. onlyIfAccepting is accepted and unused.

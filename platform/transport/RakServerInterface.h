@@ -1,6 +1,8 @@
 #ifndef KE_TRANSPORT_RAK_SERVER_INTERFACE_H
 #define KE_TRANSPORT_RAK_SERVER_INTERFACE_H
 
+#include <cstddef>
+
 #include "platform/transport/Packet.h"
 #include "platform/transport/PlayerID.h"
 
@@ -28,6 +30,9 @@ public:
                       PlayerID target, bool broadcast) = 0;
     virtual Packet *Receive() = 0;                  // the next message or notice, or null
     virtual void DeallocatePacket(Packet *packet) = 0;
+    // Packets dropped because the queue of those waiting to be received was
+    // full, reliable ones included, since the last call.
+    virtual size_t TakeDroppedPackets() = 0;
     virtual void StartOccasionalPing() = 0;         // keeps measuring the players' round trips
     virtual bool IsActive() const = 0;              // started and not disconnected
     virtual unsigned short GetConnectedPlayers() const = 0;

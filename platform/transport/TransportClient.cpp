@@ -21,6 +21,7 @@ bool TransportClient::Send(const RakNet::BitStream *stream, int, int reliability
 
 Packet *TransportClient::Receive() { return host.Receive(); }
 void TransportClient::DeallocatePacket(Packet *packet) { FreePacket(packet); }
+size_t TransportClient::TakeDroppedPackets() { return host.TakeDroppedPackets(); }
 bool TransportClient::IsConnected() const { return host.ConnectionCount() == 1; }
 PlayerID TransportClient::GetPlayerID() const { return host.LocalAddress(); }
 

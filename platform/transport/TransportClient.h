@@ -18,6 +18,7 @@ public:
     bool Send(const RakNet::BitStream *stream, int priority, int reliability, char channel) override;
     Packet *Receive() override;
     void DeallocatePacket(Packet *packet) override;
+    size_t TakeDroppedPackets() override;
     bool IsConnected() const override;
     PlayerID GetPlayerID() const override;
     void SetStaticClientData(PlayerID playerId, const char *data, int length) override;

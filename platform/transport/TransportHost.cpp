@@ -18,6 +18,12 @@ namespace {
 const size_t kSpareSlots = 8;
 // Bounds the ENet events handled in one pump, so a flood cannot hold the tick.
 const int kMaxEventsPerPump = 4096;
+// What ENet may hold for a connection before it is handed over: more than one
+// read of the socket can bring (ENet reads at most 256 datagrams at a time and
+// hands all it holds over before it reads again). Beyond its bound ENet drops
+// messages, reliable ones included, without a word; the queue of packets
+// waiting to be received is the bound that drops, and it counts.
+const size_t kMaxWaitingBytes = 256 * ENET_PROTOCOL_MAXIMUM_MTU + 64 * 1024;
 // Reasons sent with a disconnection.
 const uint32_t kReasonClosed = 1;
 const uint32_t kReasonFull = 2;
@@ -95,7 +101,8 @@ uint32_t ENetFlags(int reliability) {
 
 TransportHost::TransportHost(size_t maxPacketBytes, size_t maxQueuedPackets)
     : host(nullptr), maxPacketBytes(maxPacketBytes), maxQueuedPackets(maxQueuedPackets),
-      maxConnections(0), maxIncoming(0), dropped(0), localAddress(0) {}
+      maxConnections(0), maxIncoming(0), dropped(0), droppedUntold(0),
+      localAddress(0) {}
 
 TransportHost::~TransportHost() { Close(0); }
 
@@ -108,7 +115,7 @@ bool TransportHost::Open(uint16_t port, size_t connections, size_t incoming) {
     host = enet_host_create(&address, connections + kSpareSlots, 1, 0, 0);
     if (!host) return false;
     host->maximumPacketSize = maxPacketBytes;
-    host->maximumWaitingData = maxPacketBytes * 4;
+    host->maximumWaitingData = kMaxWaitingBytes;
     host->intercept = &TransportHost::Intercept;
     maxConnections = connections;
     maxIncoming = incoming;
@@ -226,6 +233,12 @@ PlayerID TransportHost::LocalAddress() const {
 
 size_t TransportHost::DroppedPackets() const { return dropped; }
 
+size_t TransportHost::TakeDroppedPackets() {
+    const size_t count = droppedUntold;
+    droppedUntold = 0;
+    return count;
+}
+
 const char *TransportHost::DottedText(PlayerID id) {
     static char text[16];
     const uint32_t a = id.binaryAddress;
@@ -338,6 +351,7 @@ void TransportHost::Enqueue(Packet *packet) {
     if (queue.size() >= maxQueuedPackets) {
         FreePacket(packet);
         ++dropped;
+        ++droppedUntold;
         return;
     }
     queue.push_back(packet);

@@ -47,6 +47,7 @@ public:
     uint16_t LocalPort() const;
     PlayerID LocalAddress() const;                        // the address that reaches the last host connected to
     size_t DroppedPackets() const;                        // packets dropped for want of room
+    size_t TakeDroppedPackets();                          // those dropped since the last call
 
     static const char *DottedText(PlayerID id);           // "a.b.c.d", in a buffer shared by all hosts
     // At most kMaxStaticData bytes of data into kept; null or a negative length keeps none.
@@ -74,6 +75,7 @@ private:
     size_t maxConnections;
     size_t maxIncoming;
     size_t dropped;
+    size_t droppedUntold;  // dropped since the last TakeDroppedPackets
     uint32_t localAddress;  // host order, 0 until a connection is started
     std::map<_ENetPeer *, Link> links;
     std::deque<Packet *> queue;

@@ -42,5 +42,6 @@ bool TransportPeer::Send(const RakNet::BitStream *stream, int, int reliability, 
 
 Packet *TransportPeer::Receive() { return host.Receive(); }
 void TransportPeer::DeallocatePacket(Packet *packet) { FreePacket(packet); }
+size_t TransportPeer::TakeDroppedPackets() { return host.TakeDroppedPackets(); }
 void TransportPeer::Ping(const char *hostName, unsigned short port, bool) { host.Ping(hostName, port); }
 const char *TransportPeer::PlayerIDToDottedIP(PlayerID id) const { return TransportHost::DottedText(id); }

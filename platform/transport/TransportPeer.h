@@ -22,6 +22,7 @@ public:
               bool broadcast) override;
     Packet *Receive() override;
     void DeallocatePacket(Packet *packet) override;
+    size_t TakeDroppedPackets() override;
     void Ping(const char *host, unsigned short port, bool onlyIfAccepting) override;
     const char *PlayerIDToDottedIP(PlayerID id) const override;
 

@@ -17,6 +17,7 @@ bool TransportServer::Send(const RakNet::BitStream *stream, int, int reliability
 
 Packet *TransportServer::Receive() { return host.Receive(); }
 void TransportServer::DeallocatePacket(Packet *packet) { FreePacket(packet); }
+size_t TransportServer::TakeDroppedPackets() { return host.TakeDroppedPackets(); }
 void TransportServer::StartOccasionalPing() {}  // the connections measure their round trips all the time
 bool TransportServer::IsActive() const { return host.IsOpen(); }
 

@@ -19,6 +19,7 @@ public:
               bool broadcast) override;
     Packet *Receive() override;
     void DeallocatePacket(Packet *packet) override;
+    size_t TakeDroppedPackets() override;
     void StartOccasionalPing() override;
     bool IsActive() const override;
     unsigned short GetConnectedPlayers() const override;

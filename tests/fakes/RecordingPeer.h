@@ -36,6 +36,7 @@ public:
     std::vector<Pinged> pings;
     int disconnects = 0;
     int deallocated = 0;
+    size_t dropped = 0;                 // what the next TakeDroppedPackets reports
     std::deque<Packet *> incoming;
 
     ~RecordingPeer() override {
@@ -87,6 +88,11 @@ public:
     void DeallocatePacket(Packet *packet) override {
         ++deallocated;
         FreePacket(packet);
+    }
+    size_t TakeDroppedPackets() override {
+        const size_t count = dropped;
+        dropped = 0;
+        return count;
     }
     void Ping(const char *host, unsigned short port, bool) override { pings.push_back(Pinged{host, port}); }
     const char *PlayerIDToDottedIP(PlayerID id) const override { return TransportHost::DottedText(id); }

@@ -3,7 +3,9 @@
 #   game      the binary (the script's first argument)
 #   px        the pixel reader (tests/ke_xpixels beside the binary)
 #   work      a temporary folder, also the game's HOME; removed at exit
-#   pid       the game's process once started; killed at exit
+#   pid       the game's process once started; at exit it is ended (see
+#             ke_end_game) and a script that passed fails unless the game
+#             ended with status 0
 #   window    the game window once started
 #   fail MSG          prints MSG and the end of the game's output, exits 1
 #   ke_start_game_800x600 [ARGS]  X server, preferences of 800x600, launcher, Run
@@ -21,9 +23,17 @@ work=$(mktemp -d)
 pid=""
 window=""
 ke_game_test_cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+  local status=$?
+  if [[ -n $pid ]] && ! ke_end_game "$pid" 2>>"$work/out" && ((status == 0)); then
+    echo "FAIL: the checks passed, but the game did not end well" >&2
+    echo "--- game output:" >&2
+    tail -40 "$work/out" >&2
+    status=1
+  fi
+  pid=""
   ke_stop_xvfb
   rm -rf "$work"
+  exit "$status"
 }
 trap ke_game_test_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; echo "--- game output:" >&2; tail -20 "$work/out" >&2 || true; exit 1; }

@@ -10,19 +10,29 @@
 #                                  Trilinear filtering, VBL sync; m the mode popup
 #   ke_wait_launcher_gone          wait until the launcher window has closed
 #   ke_wait_game_window            wait for the game window, sets KE_GAME_WINDOW
+#   ke_end_game PID                end the running game as the system asks a
+#                                  program to end, wait for it; its exit status
 #
 # They set KE_GAME_PID (the game's process) and KE_LAUNCHER_WINDOW, and return
 # 1 with a message on standard error when a wait runs out (KE_WAIT_SECONDS, 20
 # by default). The game writes its preferences under $HOME: give it a temporary
 # HOME first (export HOME=$(mktemp -d)). Standard output and error of the game
 # go where the caller's go unless redirected around the call.
+#
+# Every game process a test starts is ended and its exit status checked: in a
+# sanitized build (-DKE_SANITIZE=ON) a leak at exit or a fault shows only
+# there. script/test names the build's one suppression file for the leak
+# checker; a sanitizer's report ends the process with status 23, apart from
+# the game's own 0 and 1.
 
 KE_LAUNCHER_TITLE="Brassvale Launcher"
 KE_GAME_TITLE="Brassvale"
+KE_SANITIZER_STATUS=23
 
-# Sanitizer builds: the GTK stack's own leaks at exit are not reported, so the
-# game's exit status stays its own.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/platform/gui/lsan.supp"
+for ke_options in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  export "$ke_options=${!ke_options:+${!ke_options}:}exitcode=$KE_SANITIZER_STATUS"
+done
+unset ke_options
 
 # ke_wait_window TITLE: the id of the first mapped window with exactly TITLE.
 ke_wait_window() {
@@ -63,4 +73,29 @@ ke_wait_game_window() {
 
 ke_launch_game() {
   ke_show_launcher "$@" && ke_press_launcher r && ke_wait_launcher_gone && ke_wait_game_window
+}
+
+# SIGTERM: once the game runs, SDL turns it into a quit event, and the game
+# ends through its own exit (status 0) as when its window is closed. A game
+# that does not end within the wait is killed and counts as failed.
+ke_end_game() {
+  local pid=$1 i status=0
+  kill -TERM "$pid" 2>/dev/null || true
+  for ((i = 0; i < ${KE_WAIT_SECONDS:-20} * 10; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "ke_end_game: the game did not end within ${KE_WAIT_SECONDS:-20} s of SIGTERM" >&2
+    return 1
+  fi
+  wait "$pid" || status=$?
+  if ((status == KE_SANITIZER_STATUS)); then
+    echo "ke_end_game: the game ended with a sanitizer's report (status $status)" >&2
+  elif ((status != 0)); then
+    echo "ke_end_game: the game ended with status $status" >&2
+  fi
+  return "$status"
 }

@@ -19,6 +19,7 @@
 #include "platform/transport/RakServerInterface.h"
 #include "platform/transport/TransportHost.h"
 #include "tests/fakes/Loopback.h"
+#include "tests/fakes/RawSender.h"
 
 namespace {
 
@@ -187,35 +188,6 @@ TEST_F(TransportLoopback, EmptyAndReservedMessagesAreNotSent) {
     EXPECT_FALSE(client->Send(&big, LOW_PRIORITY, RELIABLE, 0));
 }
 
-// A raw ENet system that sends what the transport itself never would.
-class RawSender {
-public:
-    explicit RawSender(unsigned short port) {
-        host = enet_host_create(nullptr, 1, 1, 0, 0);
-        ENetAddress address;
-        enet_address_set_host(&address, "127.0.0.1");
-        address.port = port;
-        peer = enet_host_connect(host, &address, 1, 0);
-    }
-    ~RawSender() { enet_host_destroy(host); }
-    void Service() {
-        ENetEvent event;
-        while (enet_host_service(host, &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        }
-    }
-    void Send(const std::vector<unsigned char> &bytes, enet_uint32 flags) {
-        enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), flags));
-        enet_host_flush(host);
-    }
-    bool connected = false;
-
-private:
-    ENetHost *host;
-    ENetPeer *peer;
-};
-
 TEST_F(TransportLoopback, WhatARemoteMayNotSendArrivesAsAModifiedPacketOrNotAtAll) {
     ASSERT_TRUE(server->Start(4, 0, 2, 0));
     RawSender raw(server->GetLocalPort());
@@ -249,8 +221,12 @@ TEST(TransportHost, KeepsAtMostItsQueueAndDropsTheRest) {
     // Twenty messages arrive between two receives: eight are kept, the rest dropped.
     const unsigned char message[] = {64, 1};
     for (int i = 0; i < 20; ++i) sender.Send(message, sizeof(message), RELIABLE_ORDERED, UNASSIGNED_PLAYER_ID, true);
-    ASSERT_TRUE(PumpUntil(pump, [&] { return received + receiver.DroppedPackets() == 21; }));
-    EXPECT_GT(receiver.DroppedPackets(), 0u);
+    size_t told = 0;  // what the receiver tells of its drops, taken after every pump
+    ASSERT_TRUE(PumpUntil([&] { pump(); told += receiver.TakeDroppedPackets(); },
+                          [&] { return received + told == 21; }));
+    EXPECT_GT(told, 0u);
+    EXPECT_EQ(told, receiver.DroppedPackets());
+    EXPECT_EQ(receiver.TakeDroppedPackets(), 0u);  // each drop is told once
     EXPECT_LE(received, 1u + 8u + 8u);
 }
 
