@@ -31,16 +31,19 @@ ke_start_game_800x600
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ $WIDTH == 800 && $HEIGHT == 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, expected 800x600"
 
-# The first battle is on screen once row 200 shows the arena.
+# The first battle is on screen once row 200 and column 250 show the arena,
+# both in one frame (later, smoke may drift over the arena's edge).
+arenaShown() {
+  read -r left right < <(span start 200)
+  read -r top bottom < <(vspan start 250)
+  near "$left" 128 4 && near "$right" 671 4 && near "$top" 28 4 && near "$bottom" 571 4
+}
 for _ in $(seq 1 100); do
   grab start
-  read -r left right < <(span start 200)
-  near "$left" 128 4 && near "$right" 671 4 && break
+  arenaShown && break
   sleep 0.1
 done
-near "$left" 128 4 && near "$right" 671 4 || fail "row 200 shows $left to $right, not the arena"
-read -r top bottom < <(vspan start 250)
-near "$top" 28 4 && near "$bottom" 571 4 || fail "column 250 shows $top to $bottom, not the arena"
+arenaShown || fail "row 200 shows $left to $right and column 250 $top to $bottom, not the arena"
 
 # Both armies stand in their bases, and nothing of theirs in the field between.
 enemies=$(count start 130 55 540 53 $hull)

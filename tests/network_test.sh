@@ -18,6 +18,8 @@ source "$here/lib/launcher.sh"
 
 exec 9>"${TMPDIR:-/tmp}/brassvale-game-ports.lock"
 flock -w 240 9 || { echo "FAIL: the game's ports stayed taken by another run" >&2; exit 1; }
+# The lock is this script's alone (9>&- below): a game or probe left running by
+# a run that went wrong must not hold it for every later run.
 
 work=$(mktemp -d)
 pids=()
@@ -48,7 +50,7 @@ wait_line() {
 }
 
 start_probe() {  # start_probe NAME MODE: a probe in the background, its lines in NAME.log
-  "$probe" "$2" 200 >"$work/$1.log" 2>&1 &
+  "$probe" "$2" 200 >"$work/$1.log" 2>&1 9>&- &
   probe_pid=$!
   pids+=("$probe_pid")
 }
@@ -66,7 +68,7 @@ run() {
 }
 
 launch() {  # launch [ARGS...]: the game through its launcher, its output in game.log
-  ke_launch_game "$game" "$@" >>"$work/game.log" 2>&1 || fail "no game window appeared"
+  ke_launch_game "$game" "$@" >>"$work/game.log" 2>&1 9>&- || fail "no game window appeared"
   pids+=("$KE_GAME_PID")
   game_pid=$KE_GAME_PID
   window=$KE_GAME_WINDOW

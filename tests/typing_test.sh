@@ -91,10 +91,6 @@ emptyLine() {
 }
 
 export LP_NUM_THREADS=2  # tests run side by side: the renderer shares the cores
-# In sanitized builds the game's leak check is off, so that its exit status is
-# its own: SDL_Quit unloads the GL driver before the check, and the driver's
-# and X11's own allocations then look like ours.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-}:detect_leaks=0
 ke_start_game_800x600
 wait_for 20 "the first battle never showed" eval '(( $(enemyHulls now) > 150 ))'
 
@@ -141,13 +137,8 @@ showsHeld stopped "typed while the game was stopped"
 
 # A quick Ctrl+Q quits, also while the console is open.
 xdotool key ctrl+q
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "a quick Ctrl+Q did not end the game within 10 s"
 status=0
-wait "$pid" || status=$?
+ke_wait_game_exit "$pid" 2>>"$work/out" || status=$?
 pid=""
-(( status == 0 )) || fail "Ctrl+Q ended the game with status $status, not 0"
+(( status == 0 )) || fail "a quick Ctrl+Q did not end the game with status 0 (status $status)"
 echo "PASS"

@@ -12,6 +12,7 @@
 #   ke_wait_game_window            wait for the game window, sets KE_GAME_WINDOW
 #   ke_end_game PID                end the running game as the system asks a
 #                                  program to end, wait for it; its exit status
+#   ke_wait_game_exit PID          wait for the game to end by itself; its status
 #
 # They set KE_GAME_PID (the game's process) and KE_LAUNCHER_WINDOW, and return
 # 1 with a message on standard error when a wait runs out (KE_WAIT_SECONDS, 20
@@ -75,12 +76,10 @@ ke_launch_game() {
   ke_show_launcher "$@" && ke_press_launcher r && ke_wait_launcher_gone && ke_wait_game_window
 }
 
-# SIGTERM: once the game runs, SDL turns it into a quit event, and the game
-# ends through its own exit (status 0) as when its window is closed. A game
-# that does not end within the wait is killed and counts as failed.
-ke_end_game() {
+# ke_wait_game_exit PID: waits for the game to end by itself; its exit status.
+# A game still running after the wait is killed and counts as failed.
+ke_wait_game_exit() {
   local pid=$1 i status=0
-  kill -TERM "$pid" 2>/dev/null || true
   for ((i = 0; i < ${KE_WAIT_SECONDS:-20} * 10; i++)); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -88,14 +87,21 @@ ke_end_game() {
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    echo "ke_end_game: the game did not end within ${KE_WAIT_SECONDS:-20} s of SIGTERM" >&2
+    echo "ke_wait_game_exit: the game did not end within ${KE_WAIT_SECONDS:-20} s" >&2
     return 1
   fi
   wait "$pid" || status=$?
   if ((status == KE_SANITIZER_STATUS)); then
-    echo "ke_end_game: the game ended with a sanitizer's report (status $status)" >&2
+    echo "ke_wait_game_exit: the game ended with a sanitizer's report (status $status)" >&2
   elif ((status != 0)); then
-    echo "ke_end_game: the game ended with status $status" >&2
+    echo "ke_wait_game_exit: the game ended with status $status" >&2
   fi
   return "$status"
+}
+
+# SIGTERM: once the game runs, SDL turns it into a quit event, and the game
+# ends through its own exit (status 0) as when its window is closed.
+ke_end_game() {
+  kill -TERM "$1" 2>/dev/null || true
+  ke_wait_game_exit "$1"
 }
