@@ -52,6 +52,7 @@ KEBullet::KEBullet(const KETank &shooter, KEVector3 where, KEQuaternion rotation
     ClaimBody();
     PhysicsBodySetForceAndTorqueCallback(body, BulletForceAndTorque);
     PhysicsBodySetMaterialGroupId(body, physics->shellGroup);
+    KEPhysicsWorld::MarkArmy(body, shooterTeam);
     const KEVector3 noDamping;
     PhysicsBodySetDampingVector(body, &noDamping.x);
     if (shooterTeam == KE_TEAM_PLAYER || shooterTeam == KE_TEAM_ENEMY) {

@@ -21,6 +21,7 @@ void Body::WorldBox(btVector3 &lo, btVector3 &hi) const {
 
 void SetDirty(Body *b) {
     b->dirty = true;
+    b->reported = false;
     b->Wake();
 }
 
@@ -129,6 +130,11 @@ void PhysicsBodyGetAABB(PhysicsBodyHandle body, float boxMin[3], float boxMax[3]
         PutZero(boxMax);
         return;
     }
+    if (!b->dirty) {  // the box taken at this very pose
+        Put(b->aabbMin, boxMin);
+        Put(b->aabbMax, boxMax);
+        return;
+    }
     btVector3 lo, hi;
     b->WorldBox(lo, hi);
     Put(lo, boxMin);
@@ -170,7 +176,19 @@ void PhysicsBodySetForceAndTorqueCallback(PhysicsBodyHandle body, PhysicsForceAn
 }
 
 void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCallback callback) {
-    if (Body *b = Live(body)) b->transformCallback = callback;
+    if (Body *b = Live(body)) {
+        b->transformCallback = callback;
+        b->reported = false;  // a new callback hears the pose at the next integration
+    }
+}
+
+void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag) {
+    if (Body *b = Live(body)) b->pairTag = tag;
+}
+
+int PhysicsBodyGetPairTag(PhysicsBodyHandle body) {
+    Body *b = Live(body);
+    return b ? b->pairTag : 0;
 }
 
 void PhysicsBodyAddForce(PhysicsBodyHandle body, const float force[3]) { AddVector(body, &Body::force, force); }

@@ -138,6 +138,7 @@ struct Body {
     PhysicsForceAndTorqueCallback forceCallback = nullptr;
     PhysicsTransformCallback transformCallback = nullptr;
     int group = 0;
+    int pairTag = 0;                               // bodies sharing one other than 0 never meet
     int restSteps = 0;
     bool autoFreeze = true;
     bool frozen = false;
@@ -146,9 +147,16 @@ struct Body {
     bool regroup = false;                          // group changed: broadphase pairs redone
     bool dead = false;
     bool dirty = true;                             // pose changed since the box was taken
+    bool reported = false;                         // the transform callback has seen this pose
     bool finite = true;                            // pose and box are finite numbers
 
     void WorldBox(btVector3 &lo, btVector3 &hi) const;  // the shape's box at the current pose
+    // Nothing can move the body in the next integration: no speed, spin,
+    // push or rest count, and its transform callback has seen its pose.
+    bool Still() const {
+        return velocity.isZero() && omega.isZero() && force.isZero() && torque.isZero() && damping.isZero() &&
+               restSteps == 0 && !autoFreeze && reported;
+    }
     bool Movable() const { return invMass > 0 && !frozen && !dead && !(shape && shape->tree); }
     void Wake() { frozen = false; restSteps = 0; }
 };
@@ -159,7 +167,7 @@ struct PhysicsWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btCollisionWorld collision{&dispatcher, &broadphase, &configuration};
+    btDispatcherInfo dispatchInfo;
     physics_kit::GroupFilter filter;
     physics_kit::MaterialTable materials;
     std::deque<PhysicsBody> handles;               // every handle ever given out

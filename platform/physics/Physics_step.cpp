@@ -111,14 +111,21 @@ void PhysicsWorld::Enter(Body *b) {
     b->WorldBox(b->aabbMin, b->aabbMax);
     b->finite = Finite(b->aabbMin) && Finite(b->aabbMax);
     if (!b->finite) return;
-    collision.addCollisionObject(&b->object);
+    // Straight into the broadphase: the kit walks its own body list, so
+    // Bullet's collision world and its object list are not needed.
+    b->object.setBroadphaseHandle(broadphase.createProxy(b->aabbMin, b->aabbMax,
+                                                         b->object.getCollisionShape()->getShapeType(), &b->object,
+                                                         btBroadphaseProxy::DefaultFilter,
+                                                         btBroadphaseProxy::AllFilter, &dispatcher));
     b->inBroadphase = true;
     b->dirty = false;
 }
 
 void PhysicsWorld::Leave(Body *b) {
     if (!b->inBroadphase) return;
-    collision.removeCollisionObject(&b->object);
+    // Removing the proxy's pairs frees their algorithms on the way.
+    broadphase.destroyProxy(b->object.getBroadphaseHandle(), &dispatcher);
+    b->object.setBroadphaseHandle(nullptr);
     b->inBroadphase = false;
 }
 
@@ -175,6 +182,8 @@ void PhysicsWorld::FindContacts() {
 void PhysicsWorld::HandlePair(btBroadphasePair &bp) {
     Body *b0 = BodyOf(bp.m_pProxy0);
     Body *b1 = BodyOf(bp.m_pProxy1);
+    // Bodies that share a tag stay apart: no box test, no material, no callback.
+    if (b0->pairTag != 0 && b0->pairTag == b1->pairTag) return;
     if (b0->dead || b1->dead || !b0->finite || !b1->finite || !Overlap(b0, b1)) return;
     const PairMaterial *m = materials.Pair(b0->group, b1->group);
     if (!m || !m->collidable) return;
@@ -201,7 +210,7 @@ void PhysicsWorld::GatherPoints(btBroadphasePair &bp, Body *b0, Body *b1) {
     if (!bp.m_algorithm) bp.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!bp.m_algorithm) return;
     btManifoldResult result(&w0, &w1);
-    bp.m_algorithm->processCollision(&w0, &w1, collision.getDispatchInfo(), &result);
+    bp.m_algorithm->processCollision(&w0, &w1, dispatchInfo, &result);
     manifolds.resize(0);
     bp.m_algorithm->getAllContactManifolds(manifolds);
     for (int i = 0; i < manifolds.size(); ++i) {
@@ -286,6 +295,7 @@ void PhysicsWorld::Integrate(float dt) {
         Body *b = bodies[i];
         const bool moving = b->Movable();
         const bool pushed = !b->force.isZero() || !b->torque.isZero();
+        if (moving && !pushed && b->Still()) continue;  // a tank standing where it stood
         b->force.setZero();
         b->torque.setZero();
         if (!moving) continue;
@@ -296,11 +306,15 @@ void PhysicsWorld::Integrate(float dt) {
             for (int k = 0; k < 3; ++k) local[k] *= std::max(0.0f, 1.0f - b->damping[k] * dt);
             b->omega = r * local;
         }
-        if (!b->velocity.isZero() || !b->omega.isZero()) {
+        if (!b->omega.isZero()) {
             btTransform next;
             btTransformUtil::integrateTransform(t, b->velocity, b->omega, dt, next);
-            if (b->omega.isZero()) next.setBasis(t.getBasis());  // no rounding of a still rotation
             t = next;
+            b->dirty = true;
+        } else if (!b->velocity.isZero()) {
+            // No spin: the rotation stays as it is, unrounded; the origin
+            // moves as integrateTransform would move it.
+            t.setOrigin(t.getOrigin() + b->velocity * dt);
             b->dirty = true;
         }
         const bool resting = b->velocity.length2() < kRestSpeed2 && b->omega.length2() < kRestSpeed2 && !pushed;
@@ -315,6 +329,7 @@ void PhysicsWorld::Integrate(float dt) {
             t.getOpenGLMatrix(m);
             b->transformCallback(b->handle, m);
         }
+        b->reported = true;
     }
 }
 

@@ -46,7 +46,6 @@ bool GroupFilter::needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphasePro
 PhysicsWorld::PhysicsWorld() {
     filter.world = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    collision.setForceUpdateAllAabbs(false);
     broadphase.setVelocityPrediction(kPrediction);
 }
 
