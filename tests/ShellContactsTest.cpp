@@ -57,6 +57,33 @@ TEST_F(ShellContactsTest, TankBeginLetsOnlyEnemiesMeet) {
     }
 }
 
+// Tanks and shells carry their army as the kit's pair tag, so a shell and the
+// tanks of its own army (the pairs begin refuses) never reach the contact
+// walk; an enemy's tanks and every barrier still do.
+TEST_F(ShellContactsTest, OnlyAShellAndTheTanksOfItsOwnArmyShareATag) {
+    KEBot *red = Tank(KE_TEAM_ENEMY, KEVector3(-200.0f, 0.0f, -400.0f));
+    KEBot *blue = Tank(KE_TEAM_PLAYER, KEVector3(200.0f, 0.0f, 400.0f));
+    KEBot *blue2 = Tank(KE_TEAM_PLAYER, KEVector3(-200.0f, 0.0f, 400.0f));
+    KEBullet *blueShell = Shell(*blue, KEVector3(0.0f, 50.0f, 0.0f));
+    KEBullet *redShell = Shell(*red, KEVector3(30.0f, 50.0f, 0.0f));
+    KEObject *barrier = World()->DropBarrier(KEVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(barrier, nullptr);
+    struct Case { const char *what; const KEObject *a, *b; bool apart; };
+    const Case cases[] = {
+        {"own shooter", blue, blueShell, true},
+        {"own army", blue2, blueShell, true},
+        {"own army, other side", red, redShell, true},
+        {"enemy tank", red, blueShell, false},
+        {"enemy tank, other side", blue2, redShell, false},
+        {"barrier", barrier, blueShell, false},
+        {"barrier, other side", barrier, redShell, false},
+    };
+    for (const Case &c : cases) {
+        const int a = PhysicsBodyGetPairTag(c.a->body), b = PhysicsBodyGetPairTag(c.b->body);
+        EXPECT_EQ(c.apart, a != 0 && a == b) << c.what;
+    }
+}
+
 // A shell body taken out of the shell group still begins (as any body would),
 // but its end never makes a hit.
 TEST_F(ShellContactsTest, ABodyOutsideTheShellGroupNeverHits) {
