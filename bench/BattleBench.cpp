@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
-
 #include <GL/glew.h>
 
 #include <cmath>
@@ -107,8 +105,7 @@ void BM_Frame(benchmark::State &state) {
 // The step at every size, then the goals: under 1 ms at 500 a side, under
 // 4 ms at 1000, and growth from 100 to 1000 a side no worse than n log n.
 void SummariseSteps(const std::map<long, double> &us) {
-    cpu_set_t cpus;
-    const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+    const int cores = BenchCollector::AllowedCores();
     const char *what = "battle step (bots, physics, effects, world update) of the game's seeded battle, "
                        "8 s to 12 s of game time, one thread";
     std::printf("\n%s, on %d allowed core%s%s:\n", what, cores, cores == 1 ? "" : "s",

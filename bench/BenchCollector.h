@@ -3,9 +3,12 @@
 
 // A console reporter that also keeps one aggregate (the median, the mean...)
 // of each repeated benchmark, by benchmark name and argument, in the
-// benchmark's own time unit, for a summary after the runs.
+// benchmark's own time unit, for a summary after the runs; and the number of
+// cores the figures were taken on.
 
 #include <benchmark/benchmark.h>
+
+#include <sched.h>
 
 #include <map>
 #include <string>
@@ -18,6 +21,12 @@ public:
 
     // times[name][argument]: e.g. times["BM_Step"][500].
     std::map<std::string, std::map<long, double>> times;
+
+    // The cores this process may run on: 1 under taskset -c N.
+    static int AllowedCores() {
+        cpu_set_t cpus;
+        return sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+    }
 
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &r : runs) {

@@ -164,6 +164,7 @@ void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupI
     if (!b || group == b->group || !body->world->materials.Valid(group)) return;
     b->group = group;
     b->regroup = true;
+    if (btBroadphaseProxy *proxy = b->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = group;
 }
 
 PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body) {
@@ -183,7 +184,10 @@ void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCal
 }
 
 void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag) {
-    if (Body *b = Live(body)) b->pairTag = tag;
+    Body *b = Live(body);
+    if (!b) return;
+    b->pairTag = tag;
+    if (btBroadphaseProxy *proxy = b->object.getBroadphaseHandle()) proxy->m_collisionFilterMask = tag;
 }
 
 int PhysicsBodyGetPairTag(PhysicsBodyHandle body) {

@@ -71,6 +71,7 @@ struct HullCorners {
 };
 
 // Broadphase filter: only pairs whose groups collide become pairs at all.
+// Reads the groups from the proxies' filter group fields (see Enter).
 struct GroupFilter : btOverlapFilterCallback {
     PhysicsWorld *world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphaseProxy *p1) const override;

@@ -29,6 +29,16 @@ Body *BodyOf(const btBroadphaseProxy *proxy) {
     return static_cast<Body *>(static_cast<btCollisionObject *>(proxy->m_clientObject)->getUserPointer());
 }
 
+// What the walk can tell from the two proxies alone, before it reads a body:
+// a shared pair tag, or broadphase boxes (each holding its body's box) apart.
+bool ProxiesApart(const btBroadphaseProxy *p0, const btBroadphaseProxy *p1) {
+    const int tag = p0->m_collisionFilterMask;
+    if (tag != 0 && tag == p1->m_collisionFilterMask) return true;
+    const btVector3 &lo0 = p0->m_aabbMin, &hi0 = p0->m_aabbMax, &lo1 = p1->m_aabbMin, &hi1 = p1->m_aabbMax;
+    return !(lo0.x() <= hi1.x() && lo1.x() <= hi0.x() && lo0.y() <= hi1.y() && lo1.y() <= hi0.y() &&
+             lo0.z() <= hi1.z() && lo1.z() <= hi0.z());
+}
+
 bool Overlap(const Body *a, const Body *b) {
     return a->aabbMin.x() <= b->aabbMax.x() && b->aabbMin.x() <= a->aabbMax.x() &&
            a->aabbMin.y() <= b->aabbMax.y() && b->aabbMin.y() <= a->aabbMax.y() &&
@@ -112,11 +122,12 @@ void PhysicsWorld::Enter(Body *b) {
     b->finite = Finite(b->aabbMin) && Finite(b->aabbMax);
     if (!b->finite) return;
     // Straight into the broadphase: the kit walks its own body list, so
-    // Bullet's collision world and its object list are not needed.
+    // Bullet's collision world and its object list are not needed. The
+    // proxy's filter fields, which our filter replaces, carry the body's
+    // group and pair tag, so the pair tests read the proxies alone.
     b->object.setBroadphaseHandle(broadphase.createProxy(b->aabbMin, b->aabbMax,
                                                          b->object.getCollisionShape()->getShapeType(), &b->object,
-                                                         btBroadphaseProxy::DefaultFilter,
-                                                         btBroadphaseProxy::AllFilter, &dispatcher));
+                                                         b->group, b->pairTag, &dispatcher));
     b->inBroadphase = true;
     b->dirty = false;
 }
@@ -180,10 +191,10 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::HandlePair(btBroadphasePair &bp) {
+    // Bodies that share a tag stay apart: no box test, no material, no callback.
+    if (ProxiesApart(bp.m_pProxy0, bp.m_pProxy1)) return;
     Body *b0 = BodyOf(bp.m_pProxy0);
     Body *b1 = BodyOf(bp.m_pProxy1);
-    // Bodies that share a tag stay apart: no box test, no material, no callback.
-    if (b0->pairTag != 0 && b0->pairTag == b1->pairTag) return;
     if (b0->dead || b1->dead || !b0->finite || !b1->finite || !Overlap(b0, b1)) return;
     const PairMaterial *m = materials.Pair(b0->group, b1->group);
     if (!m || !m->collidable) return;

@@ -35,9 +35,8 @@ const PairMaterial *MaterialTable::Pair(int g0, int g1) const {
 }
 
 bool GroupFilter::needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphaseProxy *p1) const {
-    const auto *b0 = static_cast<const Body *>(static_cast<btCollisionObject *>(p0->m_clientObject)->getUserPointer());
-    const auto *b1 = static_cast<const Body *>(static_cast<btCollisionObject *>(p1->m_clientObject)->getUserPointer());
-    const PairMaterial *m = world->materials.Pair(b0->group, b1->group);
+    // Each proxy carries its body's group (see Enter).
+    const PairMaterial *m = world->materials.Pair(p0->m_collisionFilterGroup, p1->m_collisionFilterGroup);
     return m && m->collidable;
 }
 
