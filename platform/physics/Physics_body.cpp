@@ -74,6 +74,7 @@ PhysicsBodyHandle PhysicsCreateBody(PhysicsWorldHandle world, PhysicsCollisionHa
     if (!collision) collision = PhysicsCreateBox(world, 0, 0, 0, nullptr);
     else PhysicsAddCollisionReference(collision);
     b->shape = collision;
+    b->tree = collision->tree;  // a shape is a tree or not from its making on
     b->object.setUserPointer(b);
     if (collision->shape) b->object.setCollisionShape(collision->shape.get());
     world->handles.push_back(PhysicsBody{world, b});

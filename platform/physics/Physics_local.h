@@ -150,6 +150,7 @@ struct Body {
     bool dirty = true;                             // pose changed since the box was taken
     bool reported = false;                         // the transform callback has seen this pose
     bool finite = true;                            // pose and box are finite numbers
+    bool tree = false;                             // of a triangle tree, so it never moves
 
     void WorldBox(btVector3 &lo, btVector3 &hi) const;  // the shape's box at the current pose
     // Nothing can move the body in the next integration: no speed, spin,
@@ -158,7 +159,7 @@ struct Body {
         return velocity.isZero() && omega.isZero() && force.isZero() && torque.isZero() && damping.isZero() &&
                restSteps == 0 && !autoFreeze && reported;
     }
-    bool Movable() const { return invMass > 0 && !frozen && !dead && !(shape && shape->tree); }
+    bool Movable() const { return invMass > 0 && !frozen && !dead && !tree; }
     void Wake() { frozen = false; restSteps = 0; }
 };
 
