@@ -37,6 +37,8 @@ protected:
 
 // Begin decides whether a tank and a shell count at all: never for the shell's
 // own army (its shooter included), always otherwise, in either body order.
+// The pairs it refuses are the pairs whose bodies share the kit's pair tag,
+// which keeps them out of the contact walk; a barrier carries none.
 TEST_F(ShellContactsTest, TankBeginLetsOnlyEnemiesMeet) {
     KEBot *red = Tank(KE_TEAM_ENEMY, KEVector3(-200.0f, 0.0f, -400.0f));
     KEBot *blue = Tank(KE_TEAM_PLAYER, KEVector3(200.0f, 0.0f, 400.0f));
@@ -54,34 +56,12 @@ TEST_F(ShellContactsTest, TankBeginLetsOnlyEnemiesMeet) {
     for (const Case &c : cases) {
         EXPECT_EQ(BulletTankContactBegin(nullptr, c.tank->body, c.shell->body), c.begins) << c.what;
         EXPECT_EQ(BulletTankContactBegin(nullptr, c.shell->body, c.tank->body), c.begins) << c.what << ", swapped";
+        const int tankTag = PhysicsBodyGetPairTag(c.tank->body), shellTag = PhysicsBodyGetPairTag(c.shell->body);
+        EXPECT_EQ(c.begins == 0, tankTag != 0 && tankTag == shellTag) << c.what << ", tags";
     }
-}
-
-// Tanks and shells carry their army as the kit's pair tag, so a shell and the
-// tanks of its own army (the pairs begin refuses) never reach the contact
-// walk; an enemy's tanks and every barrier still do.
-TEST_F(ShellContactsTest, OnlyAShellAndTheTanksOfItsOwnArmyShareATag) {
-    KEBot *red = Tank(KE_TEAM_ENEMY, KEVector3(-200.0f, 0.0f, -400.0f));
-    KEBot *blue = Tank(KE_TEAM_PLAYER, KEVector3(200.0f, 0.0f, 400.0f));
-    KEBot *blue2 = Tank(KE_TEAM_PLAYER, KEVector3(-200.0f, 0.0f, 400.0f));
-    KEBullet *blueShell = Shell(*blue, KEVector3(0.0f, 50.0f, 0.0f));
-    KEBullet *redShell = Shell(*red, KEVector3(30.0f, 50.0f, 0.0f));
     KEObject *barrier = World()->DropBarrier(KEVector3(0.0f, 0.0f, 0.0f));
     ASSERT_NE(barrier, nullptr);
-    struct Case { const char *what; const KEObject *a, *b; bool apart; };
-    const Case cases[] = {
-        {"own shooter", blue, blueShell, true},
-        {"own army", blue2, blueShell, true},
-        {"own army, other side", red, redShell, true},
-        {"enemy tank", red, blueShell, false},
-        {"enemy tank, other side", blue2, redShell, false},
-        {"barrier", barrier, blueShell, false},
-        {"barrier, other side", barrier, redShell, false},
-    };
-    for (const Case &c : cases) {
-        const int a = PhysicsBodyGetPairTag(c.a->body), b = PhysicsBodyGetPairTag(c.b->body);
-        EXPECT_EQ(c.apart, a != 0 && a == b) << c.what;
-    }
+    EXPECT_EQ(0, PhysicsBodyGetPairTag(barrier->body));
 }
 
 // A shell body taken out of the shell group still begins (as any body would),

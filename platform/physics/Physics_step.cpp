@@ -191,7 +191,8 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::HandlePair(btBroadphasePair &bp) {
-    // Bodies that share a tag stay apart: no box test, no material, no callback.
+    // Bodies that share a tag, or whose broadphase boxes are apart, go no
+    // further: neither body is read, no material looked up, no callback.
     if (ProxiesApart(bp.m_pProxy0, bp.m_pProxy1)) return;
     Body *b0 = BodyOf(bp.m_pProxy0);
     Body *b1 = BodyOf(bp.m_pProxy1);
@@ -335,12 +336,12 @@ void PhysicsWorld::Integrate(float dt) {
             b->velocity.setZero();
             b->omega.setZero();
         }
+        b->reported = true;  // before the call: a callback that places the body is heard next time
         if (b->transformCallback && !b->dead) {
             float m[16];
             t.getOpenGLMatrix(m);
             b->transformCallback(b->handle, m);
         }
-        b->reported = true;
     }
 }
 

@@ -566,6 +566,24 @@ TEST_F(Kit, AStillBodysTransformCallbackHearsEachPoseOnce) {
     }
 }
 
+// A transform callback that places its own body hears the new place at the
+// next integration, though nothing moves the body.
+std::vector<float> heardX;
+void PlaceOnce(PhysicsBodyHandle body, const float *m) {
+    heardX.push_back(m[12]);
+    float moved[16];
+    if (heardX.size() == 1) PhysicsBodySetMatrix(body, Identity(moved, 5, 0, 0));
+}
+
+TEST_F(Kit, ATransformCallbackThatPlacesItsBodyHearsThePlaceNextTime) {
+    PhysicsBodyHandle b = MakeBox("a", ga, 1, 0, 0, 0);
+    PhysicsBodySetAutoFreeze(b, 0);
+    PhysicsBodySetTransformCallback(b, PlaceOnce);
+    heardX.clear();
+    Step(4);
+    EXPECT_EQ((std::vector<float>{0.0f, 5.0f}), heardX);
+}
+
 // ---- Matrices -----------------------------------------------------------------------
 
 TEST_F(Kit, MatricesPassInAndOutInColumnOrderWithoutTransposing) {
