@@ -12,10 +12,16 @@ Body *Live(PhysicsBodyHandle handle) { return handle ? handle->live : nullptr; }
 
 void Body::WorldBox(btVector3 &lo, btVector3 &hi) const {
     const btTransform &t = object.getWorldTransform();
-    if (shape->shape) {
-        shape->shape->getAabb(t, lo, hi);
-    } else {
+    const btCollisionShape *s = shape->shape.get();
+    if (!s) {
         lo = hi = t.getOrigin();
+    } else if (s->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+        // What the hull's getAabb does, inline: its cached local box carried
+        // to the pose (every shell's box, every step).
+        const auto *hull = static_cast<const btConvexHullShape *>(s);
+        hull->getNonvirtualAabb(t, lo, hi, hull->getMargin());
+    } else {
+        s->getAabb(t, lo, hi);
     }
 }
 
