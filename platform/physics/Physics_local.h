@@ -77,6 +77,16 @@ struct GroupFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphaseProxy *p1) const override;
 };
 
+// Bullet's pair cache, with each body's partners kept beside it, so a proxy
+// that leaves takes its pairs out without a walk over every pair: the same
+// removals, in the same order, as the walk of the base class would make.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair *addOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1) override;
+    void *removeOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1, btDispatcher *dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy *proxy, btDispatcher *dispatcher) override;
+};
+
 Body *Live(PhysicsBodyHandle handle);             // null for null, stale or destroyed
 void SetDirty(Body *b);                            // pose changed: box and broadphase
 
@@ -131,6 +141,7 @@ struct Body {
     btVector3 damping{0, 0, 0};
     btVector3 aabbMin{0, 0, 0};
     btVector3 aabbMax{0, 0, 0};
+    std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
     btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
     unsigned inertiaSubStep = 0;
     float mass = 0;
@@ -163,12 +174,18 @@ struct Body {
     void Wake() { frozen = false; restSteps = 0; }
 };
 
+// The body behind a broadphase proxy.
+inline Body *BodyOf(const btBroadphaseProxy *proxy) {
+    return static_cast<Body *>(static_cast<const btCollisionObject *>(proxy->m_clientObject)->getUserPointer());
+}
+
 }  // namespace physics_kit
 
 struct PhysicsWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    physics_kit::PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btDispatcherInfo dispatchInfo;
     physics_kit::GroupFilter filter;
     physics_kit::MaterialTable materials;

@@ -25,10 +25,6 @@ const float kStaticSlip = 0.1f;           // below this sliding speed static fri
 
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
-Body *BodyOf(const btBroadphaseProxy *proxy) {
-    return static_cast<Body *>(static_cast<btCollisionObject *>(proxy->m_clientObject)->getUserPointer());
-}
-
 // What the walk can tell from the two proxies alone, before it reads a body:
 // a shared pair tag, or broadphase boxes (each holding its body's box) apart.
 bool ProxiesApart(const btBroadphaseProxy *p0, const btBroadphaseProxy *p1) {
