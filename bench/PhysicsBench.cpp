@@ -1,21 +1,32 @@
-// The physics step of a battle: n tank bodies with one shell each in flight,
-// in the arena's two bases (BM_BattleStep: the game's 1000 by 1000 arena, so
-// the bases grow denser with n; BM_SpreadStep: the arena grows with n, so the
-// density stays that of 1000 tanks), with the game's kind of callbacks (shells pushed
-// toward 125 units per second, tank-and-shell contacts refused and turned
-// into hits, spent shells replaced between steps). Reports the time of one
-// game step (one 0.01 s sub-step, on the calling thread: one core) and, after
-// the runs, how the time grows when the bodies double against n log n.
+// The physics step of a battle, the kit on its own: n tanks a side, each with
+// one shell in flight, with the game's own tank and shell hulls (built by the
+// game's collision-shape cache from its models) and the game's kind of
+// callbacks (shells pushed toward 125 units per second and marked with their
+// army as the tanks are, so a shell never meets its own army; contacts with an
+// enemy tank refused and turned into hits; spent shells replaced between
+// steps). BM_BattleStep: the tanks stand in the game's base bands of its 1000
+// by 1000 arena, so the bases grow denser with n; BM_SpreadStep: the arena
+// grows with n, so the density stays that of 500 a side. Reports the time of
+// one game step (one 0.01 s sub-step, on the calling thread) and, after the
+// runs, how the time grows when the tanks a side double against n log n.
+// Pin it to one core (taskset -c N) for figures that compare.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchCollector.h"
+#include "engine/KECollisionCache.h"
+#include "engine/KEMath.h"
+#include "engine/KEPreferences.h"
+#include "engine/KEResourceManager.h"
+#include "game/KEGround.h"
+#include "game/KEPhysicsWorld.h"
+#include "game/KETank.h"
 #include "platform/physics/Physics.h"
 
 namespace {
@@ -33,9 +44,12 @@ struct Shell {
     PhysicsBodyHandle body = nullptr;
     Tank *shooter = nullptr;
     float vx = 0, vz = 0;  // wanted velocity
+    float aimX = 0, aimZ = 0;
     float edge = 500;      // the arena's edge
     int alive = 1;
 };
+
+const float kAimRadius = 10.0f;  // a shell ends this near its aim point, as the game's do
 
 // The pair in hand, as the game keeps it between begin, process and end.
 struct Contact {
@@ -55,6 +69,7 @@ void ShellForce(PhysicsBodyHandle body) {
     PhysicsBodyGetMatrix(body, m);
     PhysicsBodyGetAABB(body, lo, hi);
     if (std::fabs(m[12]) > s->edge || std::fabs(m[14]) > s->edge) s->alive = 0;
+    if (std::hypot(m[12] - s->aimX, m[14] - s->aimZ) < kAimRadius) s->alive = 0;
 }
 
 void TankForce(PhysicsBodyHandle body) { (void)PhysicsBodyGetUserData(body); }
@@ -87,21 +102,29 @@ void End(PhysicsMaterialHandle) {
     if (contact.maxSpeed > 1e-5f) contact.shell->alive = 0;
 }
 
-// A tank-like hull (a hull and a turret on it) and a shell.
-std::vector<float> Corners(float cx, float cy, float cz, float hx, float hy, float hz) {
-    std::vector<float> p;
-    for (int i = 0; i < 8; ++i) {
-        p.push_back(cx + (i & 1 ? hx : -hx));
-        p.push_back(cy + (i & 2 ? hy : -hy));
-        p.push_back(cz + (i & 4 ? hz : -hz));
-    }
-    return p;
+// The game's hull of one of its models, from its collision-shape cache (made
+// between battles, so the shape belongs to no world); the caller's reference.
+PhysicsCollisionHandle GameHull(const char *model) {
+    const std::string name = gPreferences.dataDirectory + "models/" + model;
+    KECollisionCache *cache = KEResourceManager::Instance()->collisionCache;
+    PhysicsCollisionHandle shape = nullptr;
+    cache->Get(&shape, name, 0, 1.0f);
+    cache->Remove(name, 0, 1.0f);
+    return shape;
+}
+
+// A point of the game's spawn band of team, spread by `spread` about the centre.
+void SpawnPoint(int team, float spread, float &x, float &z) {
+    const KEVector3 p = KEGround::RandomSpawnPoint(team);
+    x = p.x * spread;
+    z = p.z * spread;
 }
 
 class Battle {
 public:
-    // half: half the arena's width; the bases lie at 0.7 to 0.9 of it.
-    Battle(int n, float half) : random(12345), half(half) {
+    // perSide tanks in each army; spread: how much wider than the game's the arena is.
+    Battle(int perSide, float spread) : spread(spread) {
+        srandom(12345);
         world = PhysicsWorldCreate();
         PhysicsWorldSetMinimumFrameRate(world, 40.0f);
         tankGroup = PhysicsMaterialCreateGroupId(world);
@@ -109,29 +132,26 @@ public:
         PhysicsMaterialSetDefaultCollidable(world, tankGroup, tankGroup, 0);
         PhysicsMaterialSetDefaultCollidable(world, shellGroup, shellGroup, 0);
         PhysicsMaterialSetCollisionCallback(world, tankGroup, shellGroup, nullptr, Begin, Process, End);
-        std::vector<float> hull = Corners(0, 0, 0, 4, 1.5f, 6);
-        const std::vector<float> turret = Corners(0, 2, 0, 2, 1, 2);
-        hull.insert(hull.end(), turret.begin(), turret.end());
-        PhysicsCollisionHandle tankShape =
-            PhysicsCreateConvexHull(world, static_cast<int>(hull.size() / 3), hull.data(), 12, nullptr);
-        const std::vector<float> bullet = Corners(0, 0, 0, 0.25f, 0.25f, 1);
-        shellShape = PhysicsCreateConvexHull(world, 8, bullet.data(), 12, nullptr);
-        tanks.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            Tank &t = tanks[static_cast<size_t>(i)];
-            t.team = i % 2;
-            t.x = Between(-half, half);
-            t.z = (t.team ? -1.0f : 1.0f) * Between(0.7f * half, 0.9f * half);
+        PhysicsCollisionHandle tankShape = GameHull("tank");
+        shellShape = GameHull("bullet");
+        tanks.resize(static_cast<size_t>(2 * perSide));
+        for (size_t i = 0; i < tanks.size(); ++i) {
+            Tank &t = tanks[i];
+            t.team = i % 2 ? KE_TEAM_ENEMY : KE_TEAM_PLAYER;
+            SpawnPoint(t.team, spread, t.x, t.z);
             t.body = PhysicsCreateBody(world, tankShape);
-            float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, t.x, 0, t.z, 1};
-            PhysicsBodySetMatrix(t.body, m);
+            const KEQuaternion yaw = KEQuaternion::FromAxisAngle(RandomFraction() * 3.14159265f, KEVector3(0, 1, 0));
+            KEMatrix m = yaw.ToMatrix();
+            m.SetTranslation(KEVector3(t.x, 0, t.z));
+            PhysicsBodySetMatrix(t.body, m.m);
             PhysicsBodySetMassMatrix(t.body, 100, 100, 100, 100);
             PhysicsBodySetAutoFreeze(t.body, 0);
             PhysicsBodySetUserData(t.body, &t);
             PhysicsBodySetForceAndTorqueCallback(t.body, TankForce);
             PhysicsBodySetTransformCallback(t.body, TankTransform);
             PhysicsBodySetMaterialGroupId(t.body, tankGroup);
-            Fire(t, Between(0, 1));  // shells already spread along their paths
+            KEPhysicsWorld::MarkArmy(t.body, t.team);
+            Fire(t, RandomFraction());  // shells already spread along their paths
         }
         PhysicsReleaseCollision(world, tankShape);
     }
@@ -158,19 +178,16 @@ private:
     PhysicsWorldHandle world = nullptr;
     PhysicsCollisionHandle shellShape = nullptr;
     std::vector<Tank> tanks;
-    std::mt19937 random;
-    float half;
-
-    float Between(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); }
+    float spread;
 
     // A shell from the tank toward a point of the enemy base, `along` of the
     // way there already.
     void Fire(Tank &t, float along) {
         Shell *s = new Shell();
         s->shooter = &t;
-        s->edge = half;
-        const float tx = Between(-half, half), tz = (t.team ? 1.0f : -1.0f) * Between(0.7f * half, 0.9f * half);
-        const float dx = tx - t.x, dz = tz - t.z, d = std::sqrt(dx * dx + dz * dz);
+        s->edge = 500 * spread;
+        SpawnPoint(t.team == KE_TEAM_PLAYER ? KE_TEAM_ENEMY : KE_TEAM_PLAYER, spread, s->aimX, s->aimZ);
+        const float dx = s->aimX - t.x, dz = s->aimZ - t.z, d = std::sqrt(dx * dx + dz * dz);
         s->vx = 125 * dx / d;
         s->vz = 125 * dz / d;
         s->body = PhysicsCreateBody(world, shellShape);
@@ -181,53 +198,40 @@ private:
         PhysicsBodySetUserData(s->body, s);
         PhysicsBodySetForceAndTorqueCallback(s->body, ShellForce);
         PhysicsBodySetMaterialGroupId(s->body, shellGroup);
+        KEPhysicsWorld::MarkArmy(s->body, t.team);
+        const float noDamping[3] = {0, 0, 0};
+        PhysicsBodySetDampingVector(s->body, noDamping);
         const float v[3] = {s->vx, 0, s->vz};
         if (along > 0) PhysicsBodySetVelocity(s->body, v);
         t.shell = s;
     }
 };
 
-void RunSteps(benchmark::State &state, float half) {
-    const int n = static_cast<int>(state.range(0));
-    Battle battle(n, half);
+void RunSteps(benchmark::State &state, float spread) {
+    gPreferences.dataDirectory = std::string(KE_BUILD_DATA) + "/";
+    gPreferences.logOutput = 0;
+    const int perSide = static_cast<int>(state.range(0));
+    Battle battle(perSide, spread);
     for (int i = 0; i < 20; ++i) battle.Step();  // bodies joined, pairs found
     for (auto _ : state) battle.Step();
-    state.SetComplexityN(n);
+    state.SetComplexityN(perSide);
 }
 
-void BM_BattleStep(benchmark::State &state) { RunSteps(state, 500); }
+void BM_BattleStep(benchmark::State &state) { RunSteps(state, 1.0f); }
 
-void BM_SpreadStep(benchmark::State &state) {
-    RunSteps(state, 500 * std::sqrt(static_cast<float>(state.range(0)) / 1000.0f));
-}
+void BM_SpreadStep(benchmark::State &state) { RunSteps(state, std::sqrt(static_cast<float>(state.range(0)) / 500.0f)); }
 
 // Five short runs each: the summary takes their median, which a busy machine
 // disturbs far less than one long run.
-BENCHMARK(BM_BattleStep)->Arg(10)->Arg(20)->Arg(100)->Arg(200)->Arg(1000)->Arg(2000)
+BENCHMARK(BM_BattleStep)->Arg(10)->Arg(20)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)
     ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN)->MinTime(0.1)->Repetitions(5)
     ->DisplayAggregatesOnly(true);
-BENCHMARK(BM_SpreadStep)->Arg(10)->Arg(20)->Arg(100)->Arg(200)->Arg(1000)->Arg(2000)
+BENCHMARK(BM_SpreadStep)->Arg(10)->Arg(20)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)
     ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN)->MinTime(0.1)->Repetitions(5)
     ->DisplayAggregatesOnly(true);
-
-// Keeps the median time per step, by benchmark and tank count, for the summary.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::map<long, double>> microseconds;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median" || r.error_occurred) continue;
-            const std::string name = r.benchmark_name();
-            const size_t slash = name.find('/');
-            if (slash == std::string::npos) continue;
-            microseconds[name.substr(0, slash)][std::stol(name.substr(slash + 1))] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 void Summarise(const std::string &what, const std::map<long, double> &us) {
-    std::printf("\n%s: step time as the bodies double (n tanks + n shells)\n", what.c_str());
+    std::printf("\n%s: physics step as the tanks a side double (n tanks and n shells a side)\n", what.c_str());
     std::printf("%8s %12s %12s %8s %16s\n", "n", "t(n) us", "t(2n) us", "ratio", "n log n ratio");
     // The verdict compares the figures as printed.
     for (long n : {10L, 100L, 1000L}) {
@@ -237,10 +241,12 @@ void Summarise(const std::string &what, const std::map<long, double> &us) {
         std::printf("%8ld %12.1f %12.1f %8.2f %16.2f  %s\n", n, us.at(n), us.at(2 * n), ratio, bound,
                     ratio <= bound ? "within n log n" : "above n log n");
     }
-    if (us.count(1000)) {
-        const double ms = us.at(1000) / 1000.0;
-        std::printf("1000 tanks + 1000 shells: %.3f ms per step on one core (limit 2 ms): %s\n", ms,
-                    ms < 2.0 ? "met" : "MISSED");
+    if (us.count(500)) {
+        const double ms = us.at(500) / 1000.0;
+        const int cores = BenchCollector::AllowedCores();
+        std::printf("%s, 500 tanks a side + 500 shells a side (the game's tank and shell hulls): "
+                    "%.3f ms per physics step, one thread on %d core%s (limit 2 ms): %s\n",
+                    what.c_str(), ms, cores, cores == 1 ? "" : "s", ms < 2.0 ? "met" : "MISSED");
     }
 }
 
@@ -249,9 +255,9 @@ void Summarise(const std::string &what, const std::map<long, double> &us) {
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Collector collector;
+    BenchCollector collector("median");
     benchmark::RunSpecifiedBenchmarks(&collector);
-    for (const auto &entry : collector.microseconds) Summarise(entry.first, entry.second);
+    for (const auto &entry : collector.times) Summarise(entry.first, entry.second);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+
 #include "engine/KEModel.h"
 #include "engine/KEModelCache.h"
 #include "engine/KEPreferences.h"
@@ -84,7 +86,14 @@ void KEObject::ReadPoseFromBody() {
     PhysicsBodyGetMatrix(body, m.m);
     PhysicsBodyGetAABB(body, &boundsMin.x, &boundsMax.x);
     position = m.GetTranslation();
+    // Elements 0 to 10 hold the rotation; the orientation must still be the one read from it.
+    const bool same = rotationTaken && std::memcmp(m.m, rotationRead.m, 11 * sizeof(float)) == 0 &&
+                      std::memcmp(&orientation, &orientationRead, sizeof orientation) == 0;
+    if (same) return;
     orientation = KEQuaternion::FromMatrix(m);
+    rotationRead = m;
+    orientationRead = orientation;
+    rotationTaken = true;
 }
 
 void KEObject::ClaimBody() { PhysicsBodySetUserData(body, static_cast<KEObject *>(this)); }

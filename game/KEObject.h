@@ -58,6 +58,13 @@ protected:
 
 private:
     void MakeBoxBody(float mass);  // the box body, mass, owner and ApplyForceAndTorque
+
+    // The matrix whose rotation gave `orientation` at the last read, and that
+    // orientation: a body that has not turned since (a shell in flight) is not
+    // made into a quaternion again.
+    KEMatrix rotationRead;
+    KEQuaternion orientationRead;
+    bool rotationTaken = false;
 };
 
 #endif

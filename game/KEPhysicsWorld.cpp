@@ -2,6 +2,7 @@
 
 #include "engine/KETimer.h"
 #include "game/KEShellContacts.h"
+#include "game/KETank.h"
 
 KEPhysicsWorld::KEPhysicsWorld()
     : world(PhysicsWorldCreate()), tankGroup(0), shellGroup(0), barrierGroup(0), isolatedGroup(0) {
@@ -42,4 +43,9 @@ void KEPhysicsWorld::Step() {
     const KETimer *timer = KETimer::Instance();
     const double timeScale = timer ? timer->GetTimeScale() : 1.0;  // no clock yet: unscaled
     PhysicsWorldUpdate(world, static_cast<float>(timeScale * 0.01));
+}
+
+void KEPhysicsWorld::MarkArmy(PhysicsBodyHandle body, int team) {
+    const bool army = team == KE_TEAM_PLAYER || team == KE_TEAM_ENEMY;
+    PhysicsBodySetPairTag(body, army ? team + 1 : 0);  // tag 0 is no tag
 }

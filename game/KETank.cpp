@@ -39,6 +39,7 @@ KETank::KETank(int team_)
     ClaimBody();
     PhysicsBodySetTransformCallback(body, TankTransformCallback);
     PhysicsBodySetMaterialGroupId(body, physics->tankGroup);
+    KEPhysicsWorld::MarkArmy(body, team);
 
     const float r = RandomFraction();
     turretRotation = KEQuaternion::FromAxisAngle(r * kPi, kUp);

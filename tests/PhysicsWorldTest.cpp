@@ -48,4 +48,21 @@ TEST(PhysicsWorld, AStepIsOneSubStepOfAHundredthOfASecond) {
     EXPECT_NEAR(0.1f, m[14], 1e-5f);
 }
 
+// Only the two armies mark a body; the mark of one army is not the other's.
+TEST(PhysicsWorld, EachArmyMarksItsBodiesWithATagOfItsOwn) {
+    KEPhysicsWorld p;
+    struct Case { int team; bool marked; };
+    const Case cases[] = {{0, true}, {1, true}, {-1, false}, {2, false}, {2147483647, false}};
+    int tags[2] = {0, 0};
+    for (const Case &c : cases) {
+        PhysicsBodyHandle body = PhysicsCreateBody(p.world, nullptr);
+        KEPhysicsWorld::MarkArmy(body, c.team);
+        const int tag = PhysicsBodyGetPairTag(body);
+        EXPECT_EQ(c.marked, tag != 0) << c.team;
+        if (c.marked) tags[c.team] = tag;
+        PhysicsDestroyBody(p.world, body);
+    }
+    EXPECT_NE(tags[0], tags[1]);
+}
+
 }  // namespace

@@ -37,6 +37,8 @@ protected:
 
 // Begin decides whether a tank and a shell count at all: never for the shell's
 // own army (its shooter included), always otherwise, in either body order.
+// The pairs it refuses are the pairs whose bodies share the kit's pair tag,
+// which keeps them out of the contact walk; a barrier carries none.
 TEST_F(ShellContactsTest, TankBeginLetsOnlyEnemiesMeet) {
     KEBot *red = Tank(KE_TEAM_ENEMY, KEVector3(-200.0f, 0.0f, -400.0f));
     KEBot *blue = Tank(KE_TEAM_PLAYER, KEVector3(200.0f, 0.0f, 400.0f));
@@ -54,7 +56,12 @@ TEST_F(ShellContactsTest, TankBeginLetsOnlyEnemiesMeet) {
     for (const Case &c : cases) {
         EXPECT_EQ(BulletTankContactBegin(nullptr, c.tank->body, c.shell->body), c.begins) << c.what;
         EXPECT_EQ(BulletTankContactBegin(nullptr, c.shell->body, c.tank->body), c.begins) << c.what << ", swapped";
+        const int tankTag = PhysicsBodyGetPairTag(c.tank->body), shellTag = PhysicsBodyGetPairTag(c.shell->body);
+        EXPECT_EQ(c.begins == 0, tankTag != 0 && tankTag == shellTag) << c.what << ", tags";
     }
+    KEObject *barrier = World()->DropBarrier(KEVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_EQ(0, PhysicsBodyGetPairTag(barrier->body));
 }
 
 // A shell body taken out of the shell group still begins (as any body would),

@@ -11,11 +11,14 @@
 // One PhysicsWorldUpdate runs equal sub-steps; each sub-step, in this order:
 //   1. bodies made since the previous sub-step join the world;
 //   2. contacts, one pair of overlapping bounding boxes at a time, for every
-//      collidable pair of groups: begin (0 = ignore the pair this sub-step),
-//      process once per contact point (0 = drop that point), end once;
+//      collidable pair of groups whose bodies do not share a pair tag: begin
+//      (0 = ignore the pair this sub-step), process once per contact point
+//      (0 = drop that point), end once;
 //   3. the force-and-torque callback of every body that is not frozen;
 //   4. the kept contacts are solved, the bodies integrated, and the transform
-//      callback of each integrated body is called with its new matrix;
+//      callback of each integrated body is called with its new matrix (a body
+//      that nothing moves, whose callback has already seen its pose, is left
+//      out: no speed, spin, force, torque or damping, auto-freeze off);
 //   5. bodies destroyed during the sub-step are freed.
 // A body made inside a callback takes part from the next sub-step on. A body
 // destroyed inside a callback leaves at once (no further callbacks) and is
@@ -134,12 +137,20 @@ void PhysicsBodySetUserData(PhysicsBodyHandle body, void *userData);
 void *PhysicsBodyGetUserData(PhysicsBodyHandle body);
 void PhysicsBodySetMatrix(PhysicsBodyHandle body, const float matrix[16]);  // rigid: rotation and translation
 void PhysicsBodyGetMatrix(PhysicsBodyHandle body, float matrix[16]);
-void PhysicsBodyGetAABB(PhysicsBodyHandle body, float boxMin[3], float boxMax[3]);  // world box of the shape
+// World box of the shape; the one the broadphase took while the body has not
+// moved since.
+void PhysicsBodyGetAABB(PhysicsBodyHandle body, float boxMin[3], float boxMax[3]);
 // Mass 0 makes the body immovable; inertia is about the body's own x, y, z axes.
 void PhysicsBodySetMassMatrix(PhysicsBodyHandle body, float mass, float ixx, float iyy, float izz);
 void PhysicsBodyGetMassMatrix(PhysicsBodyHandle body, float *mass, float *ixx, float *iyy, float *izz);
 void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupId group);
 PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body);
+// Two bodies with the same pair tag other than 0 never meet, whatever their
+// groups: their pair is dropped before the boxes are compared, with no
+// callback. 0, the default, leaves the body to its group alone. Pairs that
+// can meet keep their order and callbacks.
+void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag);
+int PhysicsBodyGetPairTag(PhysicsBodyHandle body);
 
 void PhysicsBodySetForceAndTorqueCallback(PhysicsBodyHandle body, PhysicsForceAndTorqueCallback callback);
 void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCallback callback);

@@ -12,15 +12,22 @@ Body *Live(PhysicsBodyHandle handle) { return handle ? handle->live : nullptr; }
 
 void Body::WorldBox(btVector3 &lo, btVector3 &hi) const {
     const btTransform &t = object.getWorldTransform();
-    if (shape->shape) {
-        shape->shape->getAabb(t, lo, hi);
-    } else {
+    const btCollisionShape *s = shape->shape.get();
+    if (!s) {
         lo = hi = t.getOrigin();
+    } else if (s->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+        // What the hull's getAabb does, inline: its cached local box carried
+        // to the pose (every shell's box, every step).
+        const auto *hull = static_cast<const btConvexHullShape *>(s);
+        hull->getNonvirtualAabb(t, lo, hi, hull->getMargin());
+    } else {
+        s->getAabb(t, lo, hi);
     }
 }
 
 void SetDirty(Body *b) {
     b->dirty = true;
+    b->reported = false;
     b->Wake();
 }
 
@@ -73,6 +80,7 @@ PhysicsBodyHandle PhysicsCreateBody(PhysicsWorldHandle world, PhysicsCollisionHa
     if (!collision) collision = PhysicsCreateBox(world, 0, 0, 0, nullptr);
     else PhysicsAddCollisionReference(collision);
     b->shape = collision;
+    b->tree = collision->tree;  // a shape is a tree or not from its making on
     b->object.setUserPointer(b);
     if (collision->shape) b->object.setCollisionShape(collision->shape.get());
     world->handles.push_back(PhysicsBody{world, b});
@@ -129,6 +137,11 @@ void PhysicsBodyGetAABB(PhysicsBodyHandle body, float boxMin[3], float boxMax[3]
         PutZero(boxMax);
         return;
     }
+    if (!b->dirty) {  // the box taken at this very pose
+        Put(b->aabbMin, boxMin);
+        Put(b->aabbMax, boxMax);
+        return;
+    }
     btVector3 lo, hi;
     b->WorldBox(lo, hi);
     Put(lo, boxMin);
@@ -158,6 +171,7 @@ void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupI
     if (!b || group == b->group || !body->world->materials.Valid(group)) return;
     b->group = group;
     b->regroup = true;
+    if (btBroadphaseProxy *proxy = b->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = group;
 }
 
 PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body) {
@@ -170,7 +184,22 @@ void PhysicsBodySetForceAndTorqueCallback(PhysicsBodyHandle body, PhysicsForceAn
 }
 
 void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCallback callback) {
-    if (Body *b = Live(body)) b->transformCallback = callback;
+    if (Body *b = Live(body)) {
+        b->transformCallback = callback;
+        b->reported = false;  // a new callback hears the pose at the next integration
+    }
+}
+
+void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag) {
+    Body *b = Live(body);
+    if (!b) return;
+    b->pairTag = tag;
+    if (btBroadphaseProxy *proxy = b->object.getBroadphaseHandle()) proxy->m_collisionFilterMask = tag;
+}
+
+int PhysicsBodyGetPairTag(PhysicsBodyHandle body) {
+    Body *b = Live(body);
+    return b ? b->pairTag : 0;
 }
 
 void PhysicsBodyAddForce(PhysicsBodyHandle body, const float force[3]) { AddVector(body, &Body::force, force); }

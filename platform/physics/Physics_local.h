@@ -71,9 +71,20 @@ struct HullCorners {
 };
 
 // Broadphase filter: only pairs whose groups collide become pairs at all.
+// Reads the groups from the proxies' filter group fields (see Enter).
 struct GroupFilter : btOverlapFilterCallback {
     PhysicsWorld *world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphaseProxy *p1) const override;
+};
+
+// Bullet's pair cache, with each body's partners kept beside it, so a proxy
+// that leaves takes its pairs out without a walk over every pair: the same
+// removals, in the same order, as the walk of the base class would make.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair *addOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1) override;
+    void *removeOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1, btDispatcher *dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy *proxy, btDispatcher *dispatcher) override;
 };
 
 Body *Live(PhysicsBodyHandle handle);             // null for null, stale or destroyed
@@ -130,6 +141,7 @@ struct Body {
     btVector3 damping{0, 0, 0};
     btVector3 aabbMin{0, 0, 0};
     btVector3 aabbMax{0, 0, 0};
+    std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
     btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
     unsigned inertiaSubStep = 0;
     float mass = 0;
@@ -138,6 +150,7 @@ struct Body {
     PhysicsForceAndTorqueCallback forceCallback = nullptr;
     PhysicsTransformCallback transformCallback = nullptr;
     int group = 0;
+    int pairTag = 0;                               // bodies sharing one other than 0 never meet
     int restSteps = 0;
     bool autoFreeze = true;
     bool frozen = false;
@@ -146,20 +159,34 @@ struct Body {
     bool regroup = false;                          // group changed: broadphase pairs redone
     bool dead = false;
     bool dirty = true;                             // pose changed since the box was taken
+    bool reported = false;                         // the transform callback has seen this pose
     bool finite = true;                            // pose and box are finite numbers
+    bool tree = false;                             // of a triangle tree, so it never moves
 
     void WorldBox(btVector3 &lo, btVector3 &hi) const;  // the shape's box at the current pose
-    bool Movable() const { return invMass > 0 && !frozen && !dead && !(shape && shape->tree); }
+    // Nothing can move the body in the next integration: no speed, spin,
+    // push or rest count, and its transform callback has seen its pose.
+    bool Still() const {
+        return velocity.isZero() && omega.isZero() && force.isZero() && torque.isZero() && damping.isZero() &&
+               restSteps == 0 && !autoFreeze && reported;
+    }
+    bool Movable() const { return invMass > 0 && !frozen && !dead && !tree; }
     void Wake() { frozen = false; restSteps = 0; }
 };
+
+// The body behind a broadphase proxy.
+inline Body *BodyOf(const btBroadphaseProxy *proxy) {
+    return static_cast<Body *>(static_cast<const btCollisionObject *>(proxy->m_clientObject)->getUserPointer());
+}
 
 }  // namespace physics_kit
 
 struct PhysicsWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld collision{&dispatcher, &broadphase, &configuration};
+    physics_kit::PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
+    btDispatcherInfo dispatchInfo;
     physics_kit::GroupFilter filter;
     physics_kit::MaterialTable materials;
     std::deque<PhysicsBody> handles;               // every handle ever given out

@@ -25,8 +25,14 @@ const float kStaticSlip = 0.1f;           // below this sliding speed static fri
 
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
-Body *BodyOf(const btBroadphaseProxy *proxy) {
-    return static_cast<Body *>(static_cast<btCollisionObject *>(proxy->m_clientObject)->getUserPointer());
+// What the walk can tell from the two proxies alone, before it reads a body:
+// a shared pair tag, or broadphase boxes (each holding its body's box) apart.
+bool ProxiesApart(const btBroadphaseProxy *p0, const btBroadphaseProxy *p1) {
+    const int tag = p0->m_collisionFilterMask;
+    if (tag != 0 && tag == p1->m_collisionFilterMask) return true;
+    const btVector3 &lo0 = p0->m_aabbMin, &hi0 = p0->m_aabbMax, &lo1 = p1->m_aabbMin, &hi1 = p1->m_aabbMax;
+    return !(lo0.x() <= hi1.x() && lo1.x() <= hi0.x() && lo0.y() <= hi1.y() && lo1.y() <= hi0.y() &&
+             lo0.z() <= hi1.z() && lo1.z() <= hi0.z());
 }
 
 bool Overlap(const Body *a, const Body *b) {
@@ -111,14 +117,22 @@ void PhysicsWorld::Enter(Body *b) {
     b->WorldBox(b->aabbMin, b->aabbMax);
     b->finite = Finite(b->aabbMin) && Finite(b->aabbMax);
     if (!b->finite) return;
-    collision.addCollisionObject(&b->object);
+    // Straight into the broadphase: the kit walks its own body list, so
+    // Bullet's collision world and its object list are not needed. The
+    // proxy's filter fields, which our filter replaces, carry the body's
+    // group and pair tag, so the pair tests read the proxies alone.
+    b->object.setBroadphaseHandle(broadphase.createProxy(b->aabbMin, b->aabbMax,
+                                                         b->object.getCollisionShape()->getShapeType(), &b->object,
+                                                         b->group, b->pairTag, &dispatcher));
     b->inBroadphase = true;
     b->dirty = false;
 }
 
 void PhysicsWorld::Leave(Body *b) {
     if (!b->inBroadphase) return;
-    collision.removeCollisionObject(&b->object);
+    // Removing the proxy's pairs frees their algorithms on the way.
+    broadphase.destroyProxy(b->object.getBroadphaseHandle(), &dispatcher);
+    b->object.setBroadphaseHandle(nullptr);
     b->inBroadphase = false;
 }
 
@@ -173,6 +187,9 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::HandlePair(btBroadphasePair &bp) {
+    // Bodies that share a tag, or whose broadphase boxes are apart, go no
+    // further: neither body is read, no material looked up, no callback.
+    if (ProxiesApart(bp.m_pProxy0, bp.m_pProxy1)) return;
     Body *b0 = BodyOf(bp.m_pProxy0);
     Body *b1 = BodyOf(bp.m_pProxy1);
     if (b0->dead || b1->dead || !b0->finite || !b1->finite || !Overlap(b0, b1)) return;
@@ -201,7 +218,7 @@ void PhysicsWorld::GatherPoints(btBroadphasePair &bp, Body *b0, Body *b1) {
     if (!bp.m_algorithm) bp.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     if (!bp.m_algorithm) return;
     btManifoldResult result(&w0, &w1);
-    bp.m_algorithm->processCollision(&w0, &w1, collision.getDispatchInfo(), &result);
+    bp.m_algorithm->processCollision(&w0, &w1, dispatchInfo, &result);
     manifolds.resize(0);
     bp.m_algorithm->getAllContactManifolds(manifolds);
     for (int i = 0; i < manifolds.size(); ++i) {
@@ -286,6 +303,7 @@ void PhysicsWorld::Integrate(float dt) {
         Body *b = bodies[i];
         const bool moving = b->Movable();
         const bool pushed = !b->force.isZero() || !b->torque.isZero();
+        if (moving && !pushed && b->Still()) continue;  // a tank standing where it stood
         b->force.setZero();
         b->torque.setZero();
         if (!moving) continue;
@@ -296,11 +314,15 @@ void PhysicsWorld::Integrate(float dt) {
             for (int k = 0; k < 3; ++k) local[k] *= std::max(0.0f, 1.0f - b->damping[k] * dt);
             b->omega = r * local;
         }
-        if (!b->velocity.isZero() || !b->omega.isZero()) {
+        if (!b->omega.isZero()) {
             btTransform next;
             btTransformUtil::integrateTransform(t, b->velocity, b->omega, dt, next);
-            if (b->omega.isZero()) next.setBasis(t.getBasis());  // no rounding of a still rotation
             t = next;
+            b->dirty = true;
+        } else if (!b->velocity.isZero()) {
+            // No spin: the rotation stays as it is, unrounded; the origin
+            // moves as integrateTransform would move it.
+            t.setOrigin(t.getOrigin() + b->velocity * dt);
             b->dirty = true;
         }
         const bool resting = b->velocity.length2() < kRestSpeed2 && b->omega.length2() < kRestSpeed2 && !pushed;
@@ -310,6 +332,7 @@ void PhysicsWorld::Integrate(float dt) {
             b->velocity.setZero();
             b->omega.setZero();
         }
+        b->reported = true;  // before the call: a callback that places the body is heard next time
         if (b->transformCallback && !b->dead) {
             float m[16];
             t.getOpenGLMatrix(m);
@@ -322,9 +345,20 @@ void PhysicsWorld::Integrate(float dt) {
 
 void PhysicsWorld::Bury() {
     if (buried.empty()) return;
-    auto gone = [](const Body *b) { return b->dead; };
-    bodies.erase(std::remove_if(bodies.begin(), bodies.end(), gone), bodies.end());
-    joining.erase(std::remove_if(joining.begin(), joining.end(), gone), joining.end());
+    if (buried.size() == 1) {
+        // One body destroyed between steps (the world update deletes its dead
+        // one by one): found by its address, no other body is read.
+        for (std::vector<Body *> *list : {&bodies, &joining}) {
+            const auto at = std::find(list->begin(), list->end(), buried.front());
+            if (at == list->end()) continue;
+            list->erase(at);
+            break;
+        }
+    } else {
+        auto gone = [](const Body *b) { return b->dead; };
+        bodies.erase(std::remove_if(bodies.begin(), bodies.end(), gone), bodies.end());
+        joining.erase(std::remove_if(joining.begin(), joining.end(), gone), joining.end());
+    }
     for (Body *b : buried) {
         Leave(b);
         PhysicsReleaseCollision(this, b->shape);

@@ -311,6 +311,75 @@ TEST_F(ShellKit, AKeptPointIsSolvedSoTheShellStopsAtTheBlock) {
     EXPECT_GT(v[2], -1.0f);            // a mass of 1 against 500
 }
 
+// ---- Pair tags -------------------------------------------------------------------
+
+// Bodies sharing a tag other than 0 never meet: no begin, process or end;
+// any other pair of tags leaves the pair to its groups' callbacks.
+TEST_F(Kit, BodiesSharingAPairTagNeverCallBackAndOthersStillDo) {
+    struct Case { int tagA, tagB; bool meet; };
+    const Case cases[] = {
+        {0, 0, true}, {1, 1, false}, {1, 2, true}, {0, 1, true}, {2, 0, true}, {-3, -3, false},
+    };
+    for (const Case &c : cases) {
+        record.events.clear();
+        PhysicsBodyHandle a = MakeBox("a", ga, 1, 0, 0, 0);
+        PhysicsBodyHandle b = MakeBox("b", gb, 1, 1.9f, 0, 0);
+        PhysicsBodySetPairTag(a, c.tagA);
+        PhysicsBodySetPairTag(b, c.tagB);
+        EXPECT_EQ(c.tagA, PhysicsBodyGetPairTag(a));
+        EXPECT_EQ(c.tagB, PhysicsBodyGetPairTag(b));
+        Step();
+        const std::string what = std::to_string(c.tagA) + " " + std::to_string(c.tagB);
+        EXPECT_EQ(c.meet ? 1 : 0, Count("begin")) << what;
+        EXPECT_EQ(c.meet, Count("process") > 0) << what;
+        EXPECT_EQ(c.meet ? 1 : 0, Count("end")) << what;
+        PhysicsDestroyBody(world, a);
+        PhysicsDestroyBody(world, b);
+    }
+}
+
+// A tag set or cleared after the bodies joined counts from the next sub-step,
+// and the pair beside it that can touch keeps its begin, process and end.
+TEST_F(Kit, APairTagCountsFromTheNextSubStepAndSparesThePairBesideIt) {
+    PhysicsBodyHandle a = MakeBox("a", ga, 1, 0, 0, 0);
+    MakeBox("b", gb, 1, 1.9f, 0, 0);
+    PhysicsBodyHandle c = MakeBox("c", gb, 1, -1.9f, 0, 0);
+    Step();
+    ASSERT_EQ(2, Count("begin"));
+    record.events.clear();
+    PhysicsBodySetPairTag(a, 7);
+    PhysicsBodySetPairTag(c, 7);
+    Step();
+    ASSERT_EQ(1, Count("begin"));
+    const std::string begun = record.events[First("begin")];
+    EXPECT_TRUE(begun == "begin a b" || begun == "begin b a") << begun;
+    EXPECT_LT(First("begin"), First("process"));
+    EXPECT_LT(Last("process"), First("end"));
+    EXPECT_EQ(1, Count("end"));
+    record.events.clear();
+    PhysicsBodySetPairTag(c, 0);
+    Step();
+    EXPECT_EQ(2, Count("begin"));
+}
+
+// Kept apart means never solved either: a shell passes through a block of its
+// own tag even where the pair has no callbacks to refuse it.
+TEST_F(ShellKit, AShellPassesABlockOfItsOwnTagAndStopsAtAnyOther) {
+    PhysicsMaterialSetCollisionCallback(world, ga, gb, nullptr, nullptr, nullptr, nullptr);
+    struct Case { int shellTag, blockTag; bool passes; };
+    const Case cases[] = {{1, 1, true}, {1, 2, false}, {0, 0, false}};
+    for (const Case &c : cases) {
+        Fire(500);
+        PhysicsBodySetPairTag(shell, c.shellTag);
+        PhysicsBodySetPairTag(block, c.blockTag);
+        Step(40);
+        EXPECT_EQ(c.passes, Z(shell) < -6.0f) << c.shellTag << " " << c.blockTag;
+        EXPECT_EQ(c.passes, Vz(shell) == -125.0f) << c.shellTag << " " << c.blockTag;
+        PhysicsDestroyBody(world, shell);
+        PhysicsDestroyBody(world, block);
+    }
+}
+
 // ---- Bodies made and destroyed inside a step -------------------------------------
 
 TEST_F(Kit, ABodyMadeInACallbackStartsInTheNextSubStep) {
@@ -422,6 +491,97 @@ TEST_F(Kit, NormalSpeedCountsSpinAtThePoint) {
         const float expected = (Name(record.begun1) == "b" ? vx : -vx) * sign;
         EXPECT_NEAR(expected, record.speeds[i], 1e-3f);
     }
+}
+
+// ---- Kept boxes and still bodies -------------------------------------------------------
+
+// The box handed out follows every move (a slide, a spin, a new matrix) and
+// stays as it was for a body that nothing moved, inside the force callback
+// (the pose before the integration) as after the step.
+float boxInCallback[6];
+void KeepBox(PhysicsBodyHandle body) { PhysicsBodyGetAABB(body, &boxInCallback[0], &boxInCallback[3]); }
+
+TEST_F(Kit, AMovedBodysBoxFollowsItAndAStillOnesStaysAsItWas) {
+    struct Case { const char *what; float vx, wy, placeX; float x, halfX; };
+    const float turned = std::cos(0.1f) + std::sin(0.1f);  // 0.1 rad about y
+    const Case cases[] = {
+        {"still", 0, 0, 0, 0, 1},
+        {"sliding", 10, 0, 0, 0.1f, 1},
+        {"spinning", 0, 10, 0, 0, turned},
+        {"placed", 0, 0, 3, 3, 1},
+    };
+    for (const Case &c : cases) {
+        PhysicsBodyHandle b = MakeBox("a", ga, 1, 0, 0, 0);
+        PhysicsBodySetAutoFreeze(b, 0);
+        PhysicsBodySetForceAndTorqueCallback(b, KeepBox);
+        const float v[3] = {c.vx, 0, 0}, w[3] = {0, c.wy, 0};
+        PhysicsBodySetVelocity(b, v);
+        PhysicsBodySetOmega(b, w);
+        Step();  // joined: the box of its first pose, from inside the step
+        EXPECT_NEAR(-1.0f, boxInCallback[0], 1e-4f) << c.what;
+        EXPECT_NEAR(1.0f, boxInCallback[3], 1e-4f) << c.what;
+        if (c.placeX != 0) {
+            float m[16];
+            PhysicsBodySetMatrix(b, Identity(m, c.placeX, 0, 0));
+        }
+        float lo[3], hi[3];
+        PhysicsBodyGetAABB(b, lo, hi);
+        EXPECT_NEAR(c.x - c.halfX, lo[0], 1e-4f) << c.what;
+        EXPECT_NEAR(c.x + c.halfX, hi[0], 1e-4f) << c.what;
+        EXPECT_NEAR(-1.0f, lo[1], 1e-4f) << c.what;
+        EXPECT_NEAR(1.0f, hi[1], 1e-4f) << c.what;
+        Step();  // the callback sees the box of the pose the first step left
+        EXPECT_NEAR(c.x - c.halfX, boxInCallback[0], 1e-4f) << c.what;
+        EXPECT_NEAR(c.x + c.halfX, boxInCallback[3], 1e-4f) << c.what;
+        PhysicsDestroyBody(world, b);
+    }
+}
+
+// A body that nothing moves hears its transform callback once for its pose,
+// then not again until something moves or places it.
+TEST_F(Kit, AStillBodysTransformCallbackHearsEachPoseOnce) {
+    struct Case { const char *what; float vx; float damping; int autoFreeze; int calls; };
+    const Case cases[] = {
+        {"still", 0, 0, 0, 1},
+        {"moving", 1, 0, 0, 5},
+        {"damped", 0, 1, 0, 5},       // the damping still runs every sub-step
+        {"freezing", 0, 0, 1, 5},     // counting its sub-steps at rest
+    };
+    for (const Case &c : cases) {
+        record.events.clear();
+        PhysicsBodyHandle b = MakeBox("a", ga, 1, 0, 0, 0);
+        PhysicsBodySetAutoFreeze(b, c.autoFreeze);
+        PhysicsBodySetTransformCallback(b, Transform);
+        const float v[3] = {c.vx, 0, 0}, d[3] = {c.damping, c.damping, c.damping};
+        PhysicsBodySetVelocity(b, v);
+        PhysicsBodySetDampingVector(b, d);
+        Step(5);
+        EXPECT_EQ(c.calls, Count("transform")) << c.what;
+        record.events.clear();
+        float m[16];
+        PhysicsBodySetMatrix(b, Identity(m, 4, 0, 0));
+        Step(2);
+        EXPECT_EQ(c.calls == 1 ? 1 : 2, Count("transform")) << c.what << ", placed anew";
+        PhysicsDestroyBody(world, b);
+    }
+}
+
+// A transform callback that places its own body hears the new place at the
+// next integration, though nothing moves the body.
+std::vector<float> heardX;
+void PlaceOnce(PhysicsBodyHandle body, const float *m) {
+    heardX.push_back(m[12]);
+    float moved[16];
+    if (heardX.size() == 1) PhysicsBodySetMatrix(body, Identity(moved, 5, 0, 0));
+}
+
+TEST_F(Kit, ATransformCallbackThatPlacesItsBodyHearsThePlaceNextTime) {
+    PhysicsBodyHandle b = MakeBox("a", ga, 1, 0, 0, 0);
+    PhysicsBodySetAutoFreeze(b, 0);
+    PhysicsBodySetTransformCallback(b, PlaceOnce);
+    heardX.clear();
+    Step(4);
+    EXPECT_EQ((std::vector<float>{0.0f, 5.0f}), heardX);
 }
 
 // ---- Matrices -----------------------------------------------------------------------
