@@ -63,7 +63,9 @@ protected:
             particle.alive = 0;
             return false;
         }
-        particle.position += particle.velocity * dt;
+        const KEVector3 &v = particle.velocity;
+        particle.position += KEVector3(ParticleProduct(v.x, dt), ParticleProduct(v.y, dt),
+                                       ParticleProduct(v.z, dt));
         return true;
     }
 };

@@ -38,7 +38,7 @@ struct KEParticleSpin {
         // with the rotation written out, the same numbers as building it and
         // multiplying, without the axis normalisation and the full product. A
         // braked spin runs down to exactly 0, which turns nothing.
-        const float h = spinRate * dt * 0.5f;
+        const float h = ParticleProduct(ParticleProduct(spinRate, dt), 0.5f);
         if (h != 0.0f) {
             float s = h, c = 1.0f;
             if (!(std::fabs(h) < kSmallHalfAngle)) {
@@ -46,12 +46,14 @@ struct KEParticleSpin {
                 c = std::cos(h);
             }
             const KEQuaternion r = rotation;
-            rotation = KEQuaternion(c * r.x - s * r.y, c * r.y + s * r.x, c * r.z + s * r.w,
-                                    c * r.w - s * r.z);
+            rotation = KEQuaternion(c * r.x - ParticleProduct(s, r.y), c * r.y + ParticleProduct(s, r.x),
+                                    c * r.z + ParticleProduct(s, r.w), c * r.w - ParticleProduct(s, r.z));
         }
         if (particle.size >= sizeLimit) {
-            particle.velocity *= kVelocityBrake;
-            spinRate *= spinBrake;
+            KEVector3 &v = particle.velocity;
+            v = KEVector3(ParticleProduct(v.x, kVelocityBrake), ParticleProduct(v.y, kVelocityBrake),
+                          ParticleProduct(v.z, kVelocityBrake));
+            spinRate = ParticleProduct(spinRate, spinBrake);
         }
     }
 
