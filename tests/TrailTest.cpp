@@ -222,4 +222,18 @@ TEST_F(Trails, AnEndedTrailLeavesNoThrottleBehind) {
     EXPECT_EQ(0, KEEngine::Instance()->timerList->OpenThrottles());
 }
 
+TEST_F(Trails, ATrailTakingAnEndedTrailsThrottleStartsItsOwnInterval) {
+    trail->Update();
+    DropPoint(1.0);
+    shell.reset();
+    trail->Update();    // detached: its throttle goes back to the list
+    shell.reset(new Shell);
+    trail = Make(6.0f);
+    Advance(5000);      // long past the old trail's interval
+    trail->Update();
+    EXPECT_TRUE(trail->points.empty());   // the first call only starts the interval
+    DropPoint(2.0);
+    EXPECT_EQ(1u, trail->points.size());
+}
+
 }  // namespace
