@@ -42,7 +42,7 @@ void KEEffectsManager::Update() {
     emitters.resize(kept);
 }
 
-KEBillboard *KEEffectsManager::View() { return billboard.Refresh(); }
+KEBillboard *KEEffectsManager::View() { return building ? frameView : billboard.Refresh(); }
 
 void KEEffectsManager::Clear() {
     std::vector<KEEmitter *> doomed;
@@ -54,6 +54,9 @@ void KEEffectsManager::Clear() {
 }
 
 void KEEffectsManager::BuildBatches() {
+    // The camera stays put while the quads are built: read it once for all.
+    frameView = billboard.Refresh();
+    building = true;
     batchCount = 0;
     for (KEEmitter *emitter : emitters) {
         if (!emitter->alive) continue;
@@ -87,6 +90,7 @@ void KEEffectsManager::BuildBatches() {
         batch->quads.insert(batch->quads.end(), emitter->quadPointers.begin(),
                             emitter->quadPointers.end());
     }
+    building = false;
 }
 
 void KEEffectsManager::Render() {

@@ -40,6 +40,8 @@ public:
 private:
     int lastId;                              // the id the last registered emitter took
     KEBillboard billboard;                   // shared by every quad of a view
+    bool building = false;                   // inside BuildBatches: the view was read at its start
+    KEBillboard *frameView = nullptr;        // what it read
     std::vector<GLfloat> positions;          // scratch vertex arrays of one batch's draw,
     std::vector<GLint> texCoords;            // grown as needed and kept, so a steady
     std::vector<GLfloat> colors;             // battle allocates nothing per frame
