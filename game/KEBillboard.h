@@ -7,6 +7,49 @@
 // Corners of camera-facing quads, from the world camera's stored modelview:
 // its right axis is the first row of the rotation, its up axis the second.
 // Without a camera (no battle) every corner is the centre itself.
+//
+// A KEBillboard keeps what every quad of a view needs, worked out once: the
+// two axes and the eye direction that trails turn their ribbons across.
+// Refresh reads the camera again and starts afresh only when its modelview
+// has changed, so a frame's quads share one inverse of the view.
+class KEBillboard {
+public:
+    KEVector3 right;                     // (m[0], m[4], m[8]): not normalised
+    KEVector3 up;                        // (m[1], m[5], m[9])
+
+    // The view of the world camera now, or null without a camera.
+    KEBillboard *Refresh();
+    // The unit direction from the world origin to the point one unit behind
+    // the eye; false when that point is the origin itself. Worked out once a view.
+    bool EyeDirection(KEVector3 &out);
+    // The point a units along the right axis and b along the up axis.
+    KEVector3 Corner(const KEVector3 &centre, float a, float b) const {
+        return centre + right * a + up * b;
+    }
+    // The same after the in-plane offset (a, b) has been turned by rotation.
+    KEVector3 RotatedCorner(const KEVector3 &centre, const KEMatrix &rotation, float a, float b) const;
+    // The corners (-s, -s), (s, -s), (s, s), (-s, s) of a square turned by
+    // rotation, in drawing order: RotatedCorner four times, written out so the
+    // compiler keeps it in registers. The offset (a, b, 0) is turned as
+    // KEVector3::Transform turns a point, term for term, so the corners come
+    // out the same to the bit.
+    void TurnedSquare(const KEVector3 &centre, const KEMatrix &rotation, float s, KEVector3 corners[4]) const {
+        const float *e = rotation.m;
+        const float a[4] = {-s, s, s, -s};
+        const float b[4] = {-s, -s, s, s};
+        for (int i = 0; i < 4; ++i) {
+            const float u = e[0] * a[i] + e[4] * b[i] + e[8] * 0.0f + e[12];
+            const float v = e[1] * a[i] + e[5] * b[i] + e[9] * 0.0f + e[13];
+            corners[i] = Corner(centre, u, v);
+        }
+    }
+
+private:
+    float modelview[16];                 // what the axes were read from
+    bool known = false;
+    int eyeState = 0;                    // 0 not worked out yet, 1 known, -1 none
+    KEVector3 eye;
+};
 
 // The point a units along the camera's right axis and b along its up axis.
 KEVector3 BillboardCorner(const KEVector3 &centre, float a, float b);

@@ -35,18 +35,6 @@ void KEBurst::Start(int index) {
     spins[index].Start(s0, RandomBetween(0.0f, figures.spinMax), figures.growthPerSize);
 }
 
-void KEBurst::Update() {
-    const float dt = ScaledStep();
-    for (int j = 0; j < Count(); ++j) {
-        KEParticle &p = particles[j];
-        if (!p.alive) continue;
-        spins[j].Grow(p, dt, figures.spinBrake);
-        if (Fade(p, dt)) p.alive = 0;
-    }
-    KEEmitter::Update();
-    if (liveCount == 0) alive = 0;
-}
-
 void KEBurst::UpdateQuad(int index) {
-    if (particles[index].alive) spins[index].BuildQuad(particles[index], quads[index]);
+    if (particles[index].alive) spins[index].BuildQuad(particles[index], quads[index], View());
 }

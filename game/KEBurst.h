@@ -30,7 +30,6 @@ public:
 
     ~KEBurst() override;
 
-    void Update() override;              // grow, turn, brake and fade every live particle
     void ResetParticle(int index) override;
     void UpdateQuad(int index) override;
 
@@ -41,7 +40,28 @@ protected:
     void StartAll();                     // starts every particle with the effect's own rules
 
     virtual KEColor StartColor() = 0;    // a particle's colour at birth (alpha = its life)
-    virtual bool Fade(KEParticle &particle, float dt) = 0;  // one step's fade; true when it dies
+
+    // One world step, the subclass's Update: every live particle in index
+    // order grows, turns and brakes, fades by fade(particle, dt) (true when it
+    // dies) and then follows the base rule; the effect ends with its last
+    // particle. One loop, the fade inlined: no call per particle.
+    template <class Fade>
+    void Advance(Fade fade) {
+        const float dt = ScaledStep();
+        const int n = Count();
+        KEParticle *p = particles.data();
+        KEParticleSpin *spin = spins.data();
+        liveCount = 0;
+        for (int j = 0; j < n; ++j) {
+            if (!p[j].alive) continue;
+            spin[j].Grow(p[j], dt, figures.spinBrake);
+            if (fade(p[j], dt))
+                p[j].alive = 0;
+            else if (Move(p[j], dt))
+                ++liveCount;
+        }
+        if (liveCount == 0) alive = 0;
+    }
 
 private:
     const Figures figures;

@@ -10,6 +10,10 @@ namespace {
 // The OpenGL name of a texture record; 0 for none.
 unsigned TextureName(const KETexture *texture) { return texture ? texture->textureName : 0; }
 
+// How far ahead of the update the next emitters are fetched into the cache:
+// they lie wherever the heap put them.
+const size_t kLookAhead = 4;
+
 }  // namespace
 
 KEEffectsManager::KEEffectsManager() : batchCount(0), lastId(0) {}
@@ -22,20 +26,26 @@ int KEEffectsManager::Register(KEEmitter *emitter) {
 }
 
 void KEEffectsManager::Update() {
-    for (auto it = emitters.begin(); it != emitters.end();) {
-        KEEmitter *emitter = *it;
+    // The list closes up over deleted emitters as it goes, keeping the order;
+    // one made meanwhile lands at the end and is met by this same walk.
+    size_t kept = 0;
+    for (size_t i = 0; i < emitters.size(); ++i) {
+        KEEmitter *emitter = emitters[i];
+        if (i + kLookAhead < emitters.size()) __builtin_prefetch(emitters[i + kLookAhead]);
         if (!emitter->alive) {
-            it = emitters.erase(it);
             delete emitter;
-        } else {
-            emitter->Update();
-            ++it;
+            continue;
         }
+        emitters[kept++] = emitter;
+        emitter->Update();
     }
+    emitters.resize(kept);
 }
 
+KEBillboard *KEEffectsManager::View() { return building ? frameView : billboard.Refresh(); }
+
 void KEEffectsManager::Clear() {
-    std::list<KEEmitter *> doomed;
+    std::vector<KEEmitter *> doomed;
     doomed.swap(emitters);
     for (KEEmitter *emitter : doomed) delete emitter;
     batchCount = 0;
@@ -44,6 +54,9 @@ void KEEffectsManager::Clear() {
 }
 
 void KEEffectsManager::BuildBatches() {
+    // The camera stays put while the quads are built: read it once for all.
+    frameView = billboard.Refresh();
+    building = true;
     batchCount = 0;
     for (KEEmitter *emitter : emitters) {
         if (!emitter->alive) continue;
@@ -77,6 +90,7 @@ void KEEffectsManager::BuildBatches() {
         batch->quads.insert(batch->quads.end(), emitter->quadPointers.begin(),
                             emitter->quadPointers.end());
     }
+    building = false;
 }
 
 void KEEffectsManager::Render() {
@@ -108,11 +122,15 @@ void KEEffectsManager::DrawBatch(const KERenderBatch &batch) {
     const size_t vertices = 4 * static_cast<size_t>(batch.quadCount);
     if (positions.size() < 3 * vertices) {
         positions.resize(3 * vertices);
-        texCoords.resize(2 * vertices);
         colors.resize(4 * vertices);
+        // The same four texture corners for every quad: written once here.
+        texCoords.resize(2 * vertices);
+        for (size_t v = 0; v < vertices; ++v) {
+            texCoords[2 * v] = kCorner[v % 4][0];
+            texCoords[2 * v + 1] = kCorner[v % 4][1];
+        }
     }
     GLfloat *position = positions.data();
-    GLint *texCoord = texCoords.data();
     GLfloat *color = colors.data();
     for (const KEParticleQuad *quad : batch.quads) {
         if (!quad->visible) continue;
@@ -120,8 +138,6 @@ void KEEffectsManager::DrawBatch(const KERenderBatch &batch) {
             *position++ = quad->corners[c].x;
             *position++ = quad->corners[c].y;
             *position++ = quad->corners[c].z;
-            *texCoord++ = kCorner[c][0];
-            *texCoord++ = kCorner[c][1];
             *color++ = quad->colors[c].r;
             *color++ = quad->colors[c].g;
             *color++ = quad->colors[c].b;

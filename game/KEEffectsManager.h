@@ -2,11 +2,11 @@
 #define KE_EFFECTS_MANAGER_H
 
 #include <GL/gl.h>
-#include <list>
 #include <string>
 #include <vector>
 
 #include "engine/KEVector3.h"
+#include "game/KEBillboard.h"
 #include "game/KEDecalGroup.h"
 #include "game/KERenderBatch.h"
 
@@ -18,7 +18,7 @@ class KEEmitter;
 // made and kept by the resource manager.
 class KEEffectsManager {
 public:
-    std::list<KEEmitter *> emitters;         // owned, in order of construction
+    std::vector<KEEmitter *> emitters;       // owned, in order of construction
     std::vector<KERenderBatch> batches;      // this frame's batches: the first batchCount are in use
     int batchCount;                          // batches built by the last BuildBatches
     std::vector<KEDecalGroup> decalGroups;   // stored, never drawn
@@ -33,11 +33,15 @@ public:
     void Clear();                            // deletes every emitter and decal; numbering goes on
     void BuildBatches();                     // rebuilds every quad and this frame's batches; no GL
     void Render();                           // draws every effect; nothing without a camera
+    KEBillboard *View();                     // the world camera's view for quads; null without a camera
     void AddDecal(const std::string &textureFile, const KEVector3 &point,
                   const KEVector3 &normal, float size);  // file name as given, no data directory
 
 private:
     int lastId;                              // the id the last registered emitter took
+    KEBillboard billboard;                   // shared by every quad of a view
+    bool building = false;                   // inside BuildBatches: the view was read at its start
+    KEBillboard *frameView = nullptr;        // what it read
     std::vector<GLfloat> positions;          // scratch vertex arrays of one batch's draw,
     std::vector<GLint> texCoords;            // grown as needed and kept, so a steady
     std::vector<GLfloat> colors;             // battle allocates nothing per frame

@@ -39,29 +39,30 @@ void KEEmitter::ResetParticle(int index) {
 void KEEmitter::Update() {
     const float dt = ScaledStep();
     liveCount = 0;
-    for (KEParticle &p : particles) {
-        if (!p.alive) continue;
-        if (p.life <= 0.0f || p.size <= 0.0f) {
-            p.alive = 0;
-            continue;
-        }
-        ++liveCount;
-        p.position += p.velocity * dt;
-    }
+    for (KEParticle &p : particles)
+        if (p.alive && Move(p, dt)) ++liveCount;
 }
 
 void KEEmitter::UpdateQuad(int index) {
     const KEParticle &p = particles[index];
     if (!p.alive) return;
+    const KEBillboard *view = View();
     KEParticleQuad &q = quads[index];
     const float s = p.size;
-    q.corners[0] = BillboardCorner(p.position, -s, -s);
-    q.corners[1] = BillboardCorner(p.position, s, -s);
-    q.corners[2] = BillboardCorner(p.position, s, s);
-    q.corners[3] = BillboardCorner(p.position, -s, s);
-    const KEColor c(p.color.r, p.color.g, p.color.b, p.life);
-    for (KEColor &corner : q.colors) corner = c;
+    const KEVector3 &c = p.position;
+    if (view) {
+        q.corners[0] = view->Corner(c, -s, -s);
+        q.corners[1] = view->Corner(c, s, -s);
+        q.corners[2] = view->Corner(c, s, s);
+        q.corners[3] = view->Corner(c, -s, s);
+    } else {
+        for (KEVector3 &corner : q.corners) corner = c;
+    }
+    const KEColor shade(p.color.r, p.color.g, p.color.b, p.life);
+    for (KEColor &corner : q.colors) corner = shade;
 }
+
+KEBillboard *KEEmitter::View() { return KEResourceManager::Instance()->effectsManager->View(); }
 
 float KEEmitter::ScaledStep() {
     const KETimer *timer = KETimer::Instance();

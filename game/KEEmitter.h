@@ -8,6 +8,7 @@
 #include "game/KEParticle.h"
 #include "game/KEParticleQuad.h"
 
+class KEBillboard;
 class KETexture;
 
 // The kind number each effect records; it takes no part in drawing.
@@ -53,6 +54,20 @@ public:
 protected:
     static float ScaledStep();                   // the fixed step times the time scale, seconds
     static KETexture *LoadSprite(const char *name);  // "textures/..." under the data directory, flipped
+    static KEBillboard *View();                  // the effects manager's view of the camera; null without one
+
+    // The base rule for one live particle over dt: a spent one (life or size
+    // not above 0) dies; any other moves by its velocity. True when it lives on.
+    static bool Move(KEParticle &particle, float dt) {
+        if (particle.life <= 0.0f || particle.size <= 0.0f) {
+            particle.alive = 0;
+            return false;
+        }
+        const KEVector3 &v = particle.velocity;
+        particle.position += KEVector3(ParticleProduct(v.x, dt), ParticleProduct(v.y, dt),
+                                       ParticleProduct(v.z, dt));
+        return true;
+    }
 };
 
 #endif

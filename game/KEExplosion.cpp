@@ -21,9 +21,12 @@ KEExplosion::~KEExplosion() {}
 
 KEColor KEExplosion::StartColor() { return KEColor(0.8f, 0.4f, 0.2f, 1.0f); }
 
-bool KEExplosion::Fade(KEParticle &p, float dt) {
-    p.color.r -= 0.6f * dt;
-    p.color.g -= 0.3f * dt;
-    p.color.b -= 0.2f * dt;
-    return p.color.r < 0.001f;
+// Darkens by colour; the particle dies when its red runs out.
+void KEExplosion::Update() {
+    Advance([](KEParticle &p, float dt) {
+        p.color.r -= 0.6f * dt;
+        p.color.g -= 0.3f * dt;
+        p.color.b -= 0.2f * dt;
+        return p.color.r < 0.001f;
+    });
 }

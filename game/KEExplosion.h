@@ -10,9 +10,10 @@ public:
     KEExplosion(const KEVector3 &position, float size);
     ~KEExplosion() override;
 
+    void Update() override;              // grow, turn, brake and fade every live particle
+
 protected:
-    KEColor StartColor() override;                     // (0.8, 0.4, 0.2)
-    bool Fade(KEParticle &particle, float dt) override;  // darkens; dies when red runs out
+    KEColor StartColor() override;       // (0.8, 0.4, 0.2)
 };
 
 #endif

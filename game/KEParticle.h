@@ -1,6 +1,8 @@
 #ifndef KE_PARTICLE_H
 #define KE_PARTICLE_H
 
+#include <cmath>
+
 #include "engine/KEColor.h"
 #include "engine/KEVector3.h"
 
@@ -13,5 +15,18 @@ struct KEParticle {
     float size = 0.0f;    // half the side of the particle's square
     float life = 0.0f;    // remaining life; the base quad's alpha
 };
+
+// a x b, the same float as a * b to the bit. Braked speeds and spins run
+// down into the range below the normal floats, where the processor takes a
+// slow path (tens of nanoseconds) for a float product; a tiny a is multiplied
+// in double instead, whose product of two floats is exact and rounds once to
+// that same float. The empty asm keeps the compiler from narrowing the double
+// product back into the float one, which it may since the two are equal.
+inline float ParticleProduct(float a, float b) {
+    if (!(std::fabs(a) < 0x1p-100f)) return a * b;
+    double product = double(a) * double(b);
+    __asm__("" : "+x"(product));
+    return static_cast<float>(product);
+}
 
 #endif

@@ -8,7 +8,6 @@
 namespace {
 
 const KEVector3 kViewAxis(0.0f, 0.0f, 1.0f);
-const float kVelocityBrake = 0.8f;
 
 }  // namespace
 
@@ -19,33 +18,16 @@ void KEParticleSpin::Start(float s0, float rate, float growthPerSize) {
     sizeLimit = s0 * (1.0f + RandomFraction());
 }
 
-void KEParticleSpin::Grow(KEParticle &particle, float dt, float spinBrake) {
-    particle.size += growthRate * dt;
-    // The step's turn about the view axis is (0, 0, sin h, cos h): its product
-    // with the rotation written out, the same numbers as building it and
-    // multiplying, without the axis normalisation and the full product. A
-    // braked spin runs down to exactly 0, which turns nothing.
-    const float h = spinRate * dt * 0.5f;
-    if (h != 0.0f) {
-        const float s = std::sin(h), c = std::cos(h);
-        const KEQuaternion r = rotation;
-        rotation = KEQuaternion(c * r.x - s * r.y, c * r.y + s * r.x, c * r.z + s * r.w, c * r.w - s * r.z);
+void KEParticleSpin::BuildQuad(const KEParticle &particle, KEParticleQuad &quad,
+                               const KEBillboard *view) const {
+    const KEVector3 &c = particle.position;
+    if (view) {
+        view->TurnedSquare(c, rotation.ToMatrix(), particle.size, quad.corners);
+    } else {
+        for (KEVector3 &corner : quad.corners) corner = c;
     }
-    if (particle.size >= sizeLimit) {
-        particle.velocity *= kVelocityBrake;
-        spinRate *= spinBrake;
-    }
-}
-
-void KEParticleSpin::BuildQuad(const KEParticle &particle, KEParticleQuad &quad) const {
-    const KEMatrix turn = rotation.ToMatrix();
-    const float s = particle.size;
-    quad.corners[0] = RotatedBillboardCorner(particle.position, turn, -s, -s);
-    quad.corners[1] = RotatedBillboardCorner(particle.position, turn, s, -s);
-    quad.corners[2] = RotatedBillboardCorner(particle.position, turn, s, s);
-    quad.corners[3] = RotatedBillboardCorner(particle.position, turn, -s, s);
-    const KEColor c(particle.color.r, particle.color.g, particle.color.b, particle.life);
-    for (KEColor &corner : quad.colors) corner = c;
+    const KEColor shade(particle.color.r, particle.color.g, particle.color.b, particle.life);
+    for (KEColor &corner : quad.colors) corner = shade;
 }
 
 KEVector3 RandomBurstVelocity(float factor, float size) {

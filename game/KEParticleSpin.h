@@ -1,10 +1,14 @@
 #ifndef KE_PARTICLE_SPIN_H
 #define KE_PARTICLE_SPIN_H
 
+#include <cmath>
+
 #include "engine/KEQuaternion.h"
 #include "engine/KEVector3.h"
 #include "game/KEParticle.h"
 #include "game/KEParticleQuad.h"
+
+class KEBillboard;
 
 // The growth and in-plane turn of one sprite of an explosion or a smoke cloud,
 // kept beside particle i of its emitter. Both effects grow, spin, brake and
@@ -15,6 +19,12 @@ struct KEParticleSpin {
     float sizeLimit = 0.0f;   // braking starts once the size reaches it
     float growthRate = 0.0f;  // size units per second of scaled time
 
+    // Below this half-angle a float's sine is the angle itself and its cosine
+    // 1, to the bit: the angle's cube over 6 and its square over 2 are less
+    // than half a unit in the last place.
+    static constexpr float kSmallHalfAngle = 0x1p-12f;
+    static constexpr float kVelocityBrake = 0.8f;   // per step past the size limit
+
     // Starts a sprite of starting size s0: a random turn of 0 to pi/2, the given
     // spin rate, growth growthPerSize x s0 and a size limit of s0 (1 + r).
     void Start(float s0, float rate, float growthPerSize);
@@ -22,11 +32,35 @@ struct KEParticleSpin {
     // One step of dt seconds: grows the particle, turns the sprite and, from
     // the size limit on, multiplies the velocity by 0.8 and the spin rate by
     // spinBrake (per step, whatever dt).
-    void Grow(KEParticle &particle, float dt, float spinBrake);
+    void Grow(KEParticle &particle, float dt, float spinBrake) {
+        particle.size += growthRate * dt;
+        // The step's turn about the view axis is (0, 0, sin h, cos h): its product
+        // with the rotation written out, the same numbers as building it and
+        // multiplying, without the axis normalisation and the full product. A
+        // braked spin runs down to exactly 0, which turns nothing.
+        const float h = ParticleProduct(ParticleProduct(spinRate, dt), 0.5f);
+        if (h != 0.0f) {
+            float s = h, c = 1.0f;
+            if (!(std::fabs(h) < kSmallHalfAngle)) {
+                s = std::sin(h);
+                c = std::cos(h);
+            }
+            const KEQuaternion r = rotation;
+            rotation = KEQuaternion(c * r.x - ParticleProduct(s, r.y), c * r.y + ParticleProduct(s, r.x),
+                                    c * r.z + ParticleProduct(s, r.w), c * r.w - ParticleProduct(s, r.z));
+        }
+        if (particle.size >= sizeLimit) {
+            KEVector3 &v = particle.velocity;
+            v = KEVector3(ParticleProduct(v.x, kVelocityBrake), ParticleProduct(v.y, kVelocityBrake),
+                          ParticleProduct(v.z, kVelocityBrake));
+            spinRate = ParticleProduct(spinRate, spinBrake);
+        }
+    }
 
     // The particle's square of half-size `size`, turned by the rotation, facing
-    // the camera; all four corners take (r, g, b, life).
-    void BuildQuad(const KEParticle &particle, KEParticleQuad &quad) const;
+    // the camera (view; null: every corner at the centre); all four corners
+    // take (r, g, b, life).
+    void BuildQuad(const KEParticle &particle, KEParticleQuad &quad, const KEBillboard *view) const;
 };
 
 // A burst velocity: factor x (a random value in [-20 S, 20 S]) per component,

@@ -34,6 +34,7 @@ void KERingBlast::Start(int index) {
 
 void KERingBlast::Update() {
     const float dt = ScaledStep();
+    liveCount = 0;
     for (KEParticle &p : particles) {
         if (!p.alive) continue;
         p.size += 100.0f * size * dt;
@@ -41,9 +42,11 @@ void KERingBlast::Update() {
         p.color.r -= fade;
         p.color.g -= fade;
         p.color.b -= fade;
-        if (p.color.r < kDeadRed) p.alive = 0;
+        if (p.color.r < kDeadRed)
+            p.alive = 0;
+        else if (Move(p, dt))   // then the base rule, in the same pass
+            ++liveCount;
     }
-    KEEmitter::Update();
     if (liveCount == 0) alive = 0;
 }
 

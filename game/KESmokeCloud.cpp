@@ -21,7 +21,10 @@ KEColor KESmokeCloud::StartColor() {
     return KEColor(grey, grey, grey, 1.0f);
 }
 
-bool KESmokeCloud::Fade(KEParticle &p, float dt) {
-    p.life -= (0.1f + 0.3f * RandomFraction()) * dt;
-    return p.life < 0.001f;
+// Life runs down at a rate of its own each step; the particle dies when it is out.
+void KESmokeCloud::Update() {
+    Advance([](KEParticle &p, float dt) {
+        p.life -= (0.1f + 0.3f * RandomFraction()) * dt;
+        return p.life < 0.001f;
+    });
 }

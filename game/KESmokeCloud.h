@@ -10,9 +10,10 @@ public:
     KESmokeCloud(const KEVector3 &position, float size);
     ~KESmokeCloud() override;
 
+    void Update() override;              // grow, turn, brake and fade every live particle
+
 protected:
-    KEColor StartColor() override;                     // one grey from 0 to 0.1
-    bool Fade(KEParticle &particle, float dt) override;  // life runs down; dies when it is out
+    KEColor StartColor() override;       // one grey from 0 to 0.1
 };
 
 #endif

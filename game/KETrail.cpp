@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "engine/KEEngine.h"
-#include "engine/KELog.h"
-#include "engine/KEMatrix.h"
 #include "engine/KEQuaternion.h"
 #include "engine/KETimerList.h"
 #include "game/KEBillboard.h"
@@ -17,27 +15,7 @@ const float kMinimumLength = 1e-6f;       // shorter segments (and edge-on views
 
 const uint32_t kPointInterval = 1000;     // milliseconds of real time between points
 
-// The engine's throttle of that name: true about once a second, false at the first call.
-bool ThrottleAllows(const std::string &name) {
-    KETimerList *timers = KEEngine::Instance()->timerList;
-    return timers && timers->Throttle(kPointInterval, name, 0) == 1;
-}
-
-// Removes the throttle's entry, so an ended trail leaves nothing behind.
-void ForgetThrottle(const std::string &name) {
-    KETimerList *timers = KEEngine::Instance()->timerList;
-    if (timers) timers->throttles.erase(name);
-}
-
-// The direction from the world origin to the point one unit behind the eye.
-bool ViewVector(KEVector3 &out) {
-    const float *m = BillboardView();
-    if (!m) return false;
-    const KEVector3 behind = KEMatrix(m).Inverse().TransformPoint(KEVector3(0.0f, 0.0f, 1.0f));
-    if (!(std::sqrt(behind.Dot(behind)) > kMinimumLength)) return false;
-    out = behind.Normalize();
-    return true;
-}
+static_assert(KETrail::kSegments <= 32, "one bit of KETrail::shown per segment");
 
 }  // namespace
 
@@ -50,8 +28,7 @@ KETrail::KETrail(const KELink<KEObject> &followed, const KEVector3 &offset_,
                  KEColor startColor_, KEColor endColor_, float width_, float pointLifetime_)
     : KEEmitter(kSegments, kEmitterTrail),
       shell(followed), offset(offset_), startColor(startColor_), endColor(endColor_),
-      pointLifetime(pointLifetime_), width(width_), attached(1),
-      throttleName(KEFormat("TrailUpdate%d", id)) {
+      pointLifetime(pointLifetime_), width(width_), attached(1) {
     texture = LoadSprite("textures/trail.png");
     for (int i = 0; i < kSegments; ++i) ResetParticle(i);
     // A shell flies for about ten seconds: room for its points from the start,
@@ -60,23 +37,43 @@ KETrail::KETrail(const KELink<KEObject> &followed, const KEVector3 &offset_,
     pointTimes.reserve(kSegments);
 }
 
-KETrail::~KETrail() { ForgetThrottle(throttleName); }
+KETrail::~KETrail() { CloseThrottle(); }
+
+// The first call opens the trail's throttle, whose first answer is no: the
+// first point comes more than a second of real time after the first update.
+bool KETrail::PointDue() {
+    KETimerList *timers = KEEngine::Instance()->timerList;
+    if (!timers) return false;
+    if (!timers->IsOpen(throttle)) throttle = timers->OpenThrottle();
+    return timers->Throttle(kPointInterval, throttle, 0) == 1;
+}
+
+// An ended trail leaves nothing behind on the engine's list.
+void KETrail::CloseThrottle() {
+    KETimerList *timers = KEEngine::Instance()->timerList;
+    if (timers) timers->CloseThrottle(throttle);
+    throttle = KETimerList::ThrottleHandle();
+}
 
 KEVector3 KETrail::TailPoint(const KEObject &object) const {
     return object.position + KEQuaternion::Rotate(offset, object.orientation);
 }
 
-void KETrail::ResetParticle(int index) { particles[index].alive = 0; }
+void KETrail::ResetParticle(int index) {
+    particles[index].alive = 0;
+    shown &= ~(1u << index);
+}
 
 void KETrail::Update() {
     if (attached && !shell.Get()) {
         attached = 0;
-        ForgetThrottle(throttleName);
+        CloseThrottle();
     }
-    for (int i = 0; i < kSegments; ++i) ResetParticle(i);
+    // Every segment starts hidden; only those built since are still shown.
+    for (uint32_t left = shown; left; left &= left - 1) ResetParticle(__builtin_ctz(left));
     const double now = GameTime();
     if (attached) {
-        if (ThrottleAllows(throttleName)) {
+        if (PointDue()) {
             points.insert(points.begin(), TailPoint(*shell.Get()));
             pointTimes.insert(pointTimes.begin(), static_cast<float>(now));
         }
@@ -99,8 +96,9 @@ KEColor KETrail::ColorAt(int index) const {
 
 void KETrail::UpdateQuad(int index) {
     if (index >= static_cast<int>(points.size()) || index >= kSegments) return;
+    KEBillboard *billboard = View();
     KEVector3 view;
-    if (!ViewVector(view)) return;
+    if (!billboard || !billboard->EyeDirection(view)) return;
     const KEVector3 &p = points[index];
     KEVector3 q;
     KEColor qColor;
@@ -120,6 +118,7 @@ void KETrail::UpdateQuad(int index) {
     const KEVector3 w = across * (0.5f * width);
     const KEColor pColor = ColorAt(index);
     particles[index].alive = 1;
+    shown |= 1u << index;
     KEParticleQuad &quad = quads[index];
     quad.corners[0] = p - w;
     quad.corners[1] = p + w;

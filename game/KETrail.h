@@ -1,10 +1,11 @@
 #ifndef KE_TRAIL_H
 #define KE_TRAIL_H
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "engine/KEColor.h"
+#include "engine/KETimerList.h"
 #include "engine/KEVector3.h"
 #include "game/KEEmitter.h"
 #include "game/KELink.h"
@@ -34,7 +35,7 @@ public:
     int attached;                        // 1 while the shell exists; never returns to 1
     std::vector<KEVector3> points;       // newest first
     std::vector<float> pointTimes;       // game time each point was added, seconds
-    std::string throttleName;            // "TrailUpdate<id>": the trail's own throttle, made once
+    KETimerList::ThrottleHandle throttle;  // the trail's own throttle on the engine's list, open while attached
 
     // Follows shell->link (no shell: a trail that ends at its first update).
     KETrail(KEBullet *shell, const KEVector3 &offset, KEColor startColor, KEColor endColor,
@@ -42,15 +43,19 @@ public:
     // Follows any object through its link; the shell constructor's form for tests.
     KETrail(const KELink<KEObject> &followed, const KEVector3 &offset, KEColor startColor,
             KEColor endColor, float width, float pointLifetime);
-    ~KETrail() override;                 // forgets the trail's throttle
+    ~KETrail() override;                 // gives the trail's throttle back
 
     void Update() override;              // shell check, then one point a second or one removal
     void ResetParticle(int index) final;     // hides segment index (final: a plain store in Update)
     void UpdateQuad(int index) override;     // builds segment index for the current view
 
 private:
+    uint32_t shown = 0;                  // bit i: segment i was built since the last hiding
+
     KEColor ColorAt(int index) const;    // point index's colour by its age
     KEVector3 TailPoint(const KEObject &object) const;
+    bool PointDue();                     // the throttle lets a point through
+    void CloseThrottle();
 };
 
 #endif

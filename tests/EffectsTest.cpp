@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/KETexture.h"
@@ -22,6 +24,8 @@ public:
     static int &Deaths() { static int deaths = 0; return deaths; }
     int updates = 0;
     int endAtUpdate = -1;   // clears alive in this update (1-based)
+    Probe *spawned = nullptr;
+    int spawnAtUpdate = -1; // makes a new probe in this update
 
     explicit Probe(int count = 2, GLenum source = GL_SRC_ALPHA,
                    GLenum destination = GL_ONE_MINUS_SRC_ALPHA, KETexture *sprite = nullptr)
@@ -35,6 +39,7 @@ public:
         ++updates;
         KEEmitter::Update();
         if (updates == endAtUpdate) alive = 0;
+        if (updates == spawnAtUpdate) spawned = new Probe;
     }
 };
 
@@ -127,6 +132,48 @@ TEST_F(Effects, BaseQuadFacesTheCameraLookingDown) {
     }
 }
 
+// The bits of a float, so that -0 and 0 and every NaN differ.
+uint32_t Bits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+TEST(ParticleMaths, TinyProductsAreTheFloatProductToTheBit) {
+    const float factors[] = {0.8f, 0.5f, 0.01f, 0.005f, 1.0f, -0.3f, 0.0f, -0.0f, 3.0e-39f};
+    const float tiny[] = {1.0e-45f, -1.0e-45f, 3.0e-39f, 1.1754942e-38f, 1.1754944e-38f,
+                          0x1p-100f, 0x1.fffffep-101f, -2.5e-33f, 0.0f, -0.0f, 0.75f, 123.0f};
+    for (float a : tiny) {
+        for (float b : factors) {
+            volatile float va = a, vb = b;
+            const float want = va * vb;
+            EXPECT_EQ(Bits(want), Bits(ParticleProduct(a, b))) << a << " x " << b;
+        }
+    }
+}
+
+TEST(ParticleMaths, ASpinStepIsTheLibrarysTurnToTheBit) {
+    // Half-angles about the bound below which the step takes the angle for
+    // its sine and 1 for its cosine, and tiny ones down below the normal floats.
+    const float halfAngles[] = {0.004f, 0x1p-12f, 0x1.fffffep-13f, 0x1p-13f, 1.0e-6f,
+                                1.0e-20f, 1.0e-39f, 1.0e-45f};
+    for (float h : halfAngles) {
+        KEParticleSpin spin;
+        spin.rotation = KEQuaternion::FromAxisAngle(0.7f, KEVector3(0, 0, 1));
+        spin.spinRate = h;          // with dt 2 the half-angle is the rate itself
+        spin.sizeLimit = 1e30f;     // no braking
+        KEParticle particle;
+        particle.size = 1.0f;
+        const KEQuaternion r = spin.rotation;
+        spin.Grow(particle, 2.0f, 0.5f);
+        volatile float vh = h;
+        const float s = std::sin(vh), c = std::cos(vh);
+        EXPECT_EQ(Bits(c * r.z + s * r.w), Bits(spin.rotation.z)) << h;
+        EXPECT_EQ(Bits(c * r.w - s * r.z), Bits(spin.rotation.w)) << h;
+        EXPECT_EQ(Bits(c * r.x - s * r.y), Bits(spin.rotation.x)) << h;
+    }
+}
+
 TEST_F(Effects, RotatedCornerTurnsTheOffsetInTheViewPlane) {
     const KEMatrix quarter = KEQuaternion::FromAxisAngle(float(M_PI / 2), KEVector3(0, 0, 1)).ToMatrix();
     // (1, 0) turned a quarter is (0, 1): one unit up the screen, that is -z.
@@ -163,6 +210,29 @@ TEST_F(Effects, UpdateWalksSafelyWhileEffectsEnd) {
     EXPECT_EQ(kept[0], Manager()->emitters.front());
     EXPECT_EQ(kept[1], Manager()->emitters.back());
     EXPECT_EQ(2, kept[0]->updates);
+}
+
+TEST_F(Effects, AnEffectMadeDuringTheWalkJoinsTheEndAndIsUpdatedOnce) {
+    // Ended effects close up the list while the walk goes on; one made by an
+    // update lands at the end, behind the survivors, and the same walk meets it.
+    std::vector<Probe *> made;
+    for (int i = 0; i < 5; ++i) made.push_back(new Probe);
+    made[0]->alive = 0;
+    made[2]->alive = 0;
+    made[3]->spawnAtUpdate = 1;
+    made[1]->endAtUpdate = 1;
+    Steps(1);
+    Probe *child = made[3]->spawned;
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(2, Probe::Deaths());
+    const std::vector<KEEmitter *> want = {made[1], made[3], made[4], child};
+    EXPECT_EQ(want, Manager()->emitters);
+    EXPECT_EQ(1, child->updates);
+    Steps(1);   // made[1] ended in its update: gone now, the others updated again
+    const std::vector<KEEmitter *> left = {made[3], made[4], child};
+    EXPECT_EQ(left, Manager()->emitters);
+    EXPECT_EQ(2, child->updates);
+    EXPECT_EQ(3, Probe::Deaths());
 }
 
 TEST_F(Effects, ClearAndTheManagersEndDeleteEveryEffect) {

@@ -107,3 +107,39 @@ TEST(Throttles, ElapsedTimeSurvivesTheTickCountWrapping) {
     EXPECT_EQ(1, list.Throttle(500, "wrap", 0));
     EXPECT_EQ(0x00000100u, list.throttles["wrap"]);
 }
+
+TEST(Throttles, AHeldThrottleFollowsTheSameRuleUntilItIsClosed) {
+    FakeTicks ticks(5000);
+    KETimerList list;
+    const KETimerList::ThrottleHandle held = list.OpenThrottle();
+    EXPECT_TRUE(list.IsOpen(held));
+    EXPECT_EQ(0, list.Throttle(1000, held, 0));   // the first call gives the first result
+    ticks.Advance(1000);
+    EXPECT_EQ(0, list.Throttle(1000, held, 0));   // exactly the interval: not yet
+    ticks.Advance(1);
+    EXPECT_EQ(1, list.Throttle(1000, held, 0));
+    EXPECT_EQ(0, list.Throttle(1000, held, 0));   // the interval restarted
+    EXPECT_EQ(1, list.OpenThrottles());
+    EXPECT_TRUE(list.throttles.empty());          // a held throttle has no name
+    list.CloseThrottle(held);
+    EXPECT_FALSE(list.IsOpen(held));
+    EXPECT_EQ(0, list.OpenThrottles());
+}
+
+TEST(Throttles, AClosedSlotTakenAgainIsNotTheOldHandles) {
+    FakeTicks ticks(5000);
+    KETimerList list;
+    const KETimerList::ThrottleHandle old = list.OpenThrottle();
+    list.Throttle(1000, old, 0);
+    list.CloseThrottle(old);
+    const KETimerList::ThrottleHandle taken = list.OpenThrottle();
+    ASSERT_EQ(old.slot, taken.slot);               // the slot is reused
+    ticks.Advance(5000);
+    EXPECT_EQ(0, list.Throttle(1000, taken, 0));   // a fresh start, not the old interval
+    EXPECT_FALSE(list.IsOpen(old));
+    EXPECT_EQ(0, list.Throttle(0, old, 1));        // the stale handle answers nothing
+    list.CloseThrottle(old);                       // and closes nothing
+    EXPECT_TRUE(list.IsOpen(taken));
+    EXPECT_FALSE(list.IsOpen(KETimerList::ThrottleHandle()));
+    EXPECT_EQ(1, list.OpenThrottles());
+}

@@ -47,10 +47,7 @@ protected:
         for (const KEParticleQuad &q : trail->quads) n += q.visible;
         return n;
     }
-    bool HasThrottle() const {
-        const std::string name = "TrailUpdate" + std::to_string(trail->id);
-        return KEEngine::Instance()->timerList->throttles.count(name) != 0;
-    }
+    bool HasThrottle() const { return KEEngine::Instance()->timerList->IsOpen(trail->throttle); }
 };
 
 void ExpectNear(const KEVector3 &expected, const KEVector3 &actual) {
@@ -219,8 +216,24 @@ TEST_F(Trails, AnEndedTrailLeavesNoThrottleBehind) {
     trail = Make(6.0f);
     trail->Update();
     EXPECT_TRUE(HasThrottle());
+    const KETimerList::ThrottleHandle held = trail->throttle;
     EffectsFixture::Effects()->Clear();   // a cleared battle, shell still listed
-    EXPECT_TRUE(KEEngine::Instance()->timerList->throttles.empty());
+    EXPECT_FALSE(KEEngine::Instance()->timerList->IsOpen(held));
+    EXPECT_EQ(0, KEEngine::Instance()->timerList->OpenThrottles());
+}
+
+TEST_F(Trails, ATrailTakingAnEndedTrailsThrottleStartsItsOwnInterval) {
+    trail->Update();
+    DropPoint(1.0);
+    shell.reset();
+    trail->Update();    // detached: its throttle goes back to the list
+    shell.reset(new Shell);
+    trail = Make(6.0f);
+    Advance(5000);      // long past the old trail's interval
+    trail->Update();
+    EXPECT_TRUE(trail->points.empty());   // the first call only starts the interval
+    DropPoint(2.0);
+    EXPECT_EQ(1u, trail->points.size());
 }
 
 }  // namespace
