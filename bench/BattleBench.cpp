@@ -1,7 +1,6 @@
 // Speed of a battle of 10, 100 and 500 tanks a side: one game step (the bots,
 // shells and barriers in the physics step, the effects and the world update,
-// on one thread and without a window) and one rendered frame at 800 x 600
-// (Mesa's software renderer on the display; LP_NUM_THREADS sets its threads).
+// on one thread and without a window). The frame is measured by FrameBench.
 // Each battle is measured from 8 s to 12 s of its game time, its busiest
 // stretch: every bot has fired once, the shells in flight are at their most
 // (about 1100 at 500 a side) and few tanks have died yet. Then (or once an army
@@ -9,9 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <GL/glew.h>
-
-#include "tests/GLTestWindow.h"
 #include "tests/HeadlessBattle.h"
 
 namespace {
@@ -54,38 +50,6 @@ void BM_Step(benchmark::State &state) {
     HeadlessBattle::World()->Clear();
 }
 
-void BM_Frame(benchmark::State &state) {
-    if (!ketest::OpenGLWindow(800, 600)) {
-        state.SkipWithError("no display for the 800x600 window");
-        return;
-    }
-    static bool rendererReady = false;
-    if (!rendererReady) {
-        glewInit();
-        HeadlessBattle::Start(7);
-        HeadlessBattle::World()->Init();
-        rendererReady = true;
-    }
-    const int perSide = int(state.range(0));
-    StartBattle(perSide);
-    int steps = 0;
-    for (auto _ : state) {
-        HeadlessBattle::World()->Render();
-        glFinish();
-        state.PauseTiming();  // the battle moves on between frames, untimed
-        HeadlessBattle::Step(2);
-        steps += 2;
-        if (steps >= kMeasuredSteps || BattleOver()) {
-            StartBattle(perSide);
-            steps = 0;
-        }
-        state.ResumeTiming();
-    }
-    Report(state);
-    HeadlessBattle::World()->Clear();
-}
-
 }  // namespace
 
 BENCHMARK(BM_Step)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
