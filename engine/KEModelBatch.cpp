@@ -16,9 +16,11 @@ namespace {
 const float kCellSize = 16.0f;
 const int kCellsAcross = 80;  // 1280 units
 const float kGridOrigin = -0.5f * kCellSize * kCellsAcross;
-// Boxes are widened by this much: two draws farther apart than that never
-// reach the same depth value at a pixel.
-const float kMargin = 1.0f;
+// Boxes are widened by this much on the ground, so draws in cells apart lie
+// at least twice as far apart: seen up to 50 degrees off the view axis, their
+// depths at a pixel differ by several steps of a 24-bit depth buffer even at
+// the far plane (3000 units, where a step is about 0.5 units).
+const float kMargin = 4.0f;
 
 int CellOf(float coordinate) {
     const int cell = int(std::floor((coordinate - kGridOrigin) / kCellSize));
