@@ -23,7 +23,6 @@ public:
     KEModelBatch() : open(false) {}
 
     void Begin();        // from now on Add holds draws
-    bool IsOpen() const { return open; }
     // Holds the model's draw at the pose while open; draws it at once when not.
     void Add(KEModel *model, const KEVector3 &where, const KEQuaternion &rotation);
     void Flush();        // draws what is held, run by run; stays open
