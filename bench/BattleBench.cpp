@@ -1,25 +1,21 @@
 // Speed of a battle of the game's own tanks, shells and effects: one game step
 // (the bots, shells and barriers in the physics step, the effects and the
 // world update, on one thread and without a window) at 10, 100, 500, 1000 and
-// 2000 tanks a side, and one rendered frame at 800 x 600 at 10, 100 and 500 a
-// side (Mesa's software renderer on the display; LP_NUM_THREADS sets its
-// threads). Each battle is measured from 8 s to 12 s of its game time, its
-// busiest stretch: every bot has fired once, the shells in flight are at their
-// most (about 1100 at 500 a side) and few tanks have died yet. Then (or once an
-// army is gone) a fresh battle is started, untimed, so every run measures the
-// same. After the runs a summary prints the step at each size against the
-// goals. Pin it to one core (taskset -c N) for figures that compare.
+// 2000 tanks a side; FrameBench measures the frame. Each battle is measured
+// from 8 s to 12 s of its game time, its busiest stretch: every bot has fired
+// once, the shells in flight are at their most (about 1100 at 500 a side) and
+// few tanks have died yet. Then (or once an army is gone) a fresh battle is
+// started, untimed, so every run measures the same. After the runs a summary
+// prints the step at each size against the goals. Pin it to one core
+// (taskset -c N) for figures that compare.
 
 #include <benchmark/benchmark.h>
-
-#include <GL/glew.h>
 
 #include <cmath>
 #include <cstdio>
 
 #include "bench/BenchCollector.h"
 
-#include "tests/GLTestWindow.h"
 #include "tests/HeadlessBattle.h"
 
 namespace {
@@ -71,37 +67,6 @@ void BM_Step(benchmark::State &state) {
     Report(state);
 }
 
-void BM_Frame(benchmark::State &state) {
-    if (!ketest::OpenGLWindow(800, 600)) {
-        state.SkipWithError("no display for the 800x600 window");
-        return;
-    }
-    static bool rendererReady = false;
-    if (!rendererReady) {
-        glewInit();
-        HeadlessBattle::Start(7);
-        HeadlessBattle::World()->Init();
-        rendererReady = true;
-    }
-    const int perSide = int(state.range(0));
-    StartBattle(perSide);
-    int steps = 0;
-    for (auto _ : state) {
-        HeadlessBattle::World()->Render();
-        glFinish();
-        state.PauseTiming();  // the battle moves on between frames, untimed
-        HeadlessBattle::Step(2);
-        steps += 2;
-        if (steps >= kMeasuredSteps || BattleOver()) {
-            StartBattle(perSide);
-            steps = 0;
-        }
-        state.ResumeTiming();
-    }
-    Report(state);
-    HeadlessBattle::World()->Clear();
-}
-
 // The step at every size, then the goals: under 1 ms at 500 a side, under
 // 4 ms at 1000, and growth from 100 to 1000 a side no worse than n log n.
 void SummariseSteps(const std::map<long, double> &us) {
@@ -132,7 +97,6 @@ void SummariseSteps(const std::map<long, double> &us) {
 
 BENCHMARK(BM_Step)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)
     ->Iterations(kStepsPerRepetition)->Repetitions(kStepRepetitions);
-BENCHMARK(BM_Frame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);

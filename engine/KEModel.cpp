@@ -220,15 +220,17 @@ void KEModel::PrepareGL() {
     KEResourceManager::Instance()->textureCache->Get(&texture, textureFile, 0);
 }
 
+KETexture *KEModel::DrawingTexture() {
+    // A model whose file was never read draws nothing, untextured.
+    if (!glReady && !textureFile.empty() && KEHasGLContext()) PrepareGL();
+    return glReady ? texture : nullptr;
+}
+
+void KEModel::CallList() const {
+    if (glReady) glCallList(displayList);
+}
+
 void KEModel::Draw() {
-    if (!glReady) {
-        // A model whose file was never read draws nothing, untextured.
-        if (textureFile.empty() || !KEHasGLContext()) {
-            BindTexture(nullptr, 0);
-            return;
-        }
-        PrepareGL();
-    }
-    BindTexture(texture, 0);
-    glCallList(displayList);
+    BindTexture(DrawingTexture(), 0);
+    CallList();
 }

@@ -44,6 +44,12 @@ public:
     // Binds the texture on unit 0 and calls the display list (built on first
     // use when the model was loaded without a GL context).
     void Draw();
+    // The texture Draw binds, null for none: builds the display list and
+    // fetches the texture first when a GL context has come since loading.
+    KETexture *DrawingTexture();
+    // Calls the display list alone, in the texture state the caller has set;
+    // nothing before DrawingTexture or Draw has built it.
+    void CallList() const;
 
 private:
     std::string textureFile;  // the .jpg fetched with the display list

@@ -143,3 +143,13 @@ void BindTexture(const KETexture *texture, int unit) {
     glBindTexture(GL_TEXTURE_2D, texture->textureName);
     if (unit > 0 && glActiveTexture) glActiveTexture(GL_TEXTURE0);
 }
+
+void SwitchTexture(const KETexture *from, const KETexture *to) {
+    const GLuint before = from ? from->textureName : 0, after = to ? to->textureName : 0;
+    if (after == 0) {
+        if (before != 0) glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    if (before == 0) glEnable(GL_TEXTURE_2D);
+    if (after != before) glBindTexture(GL_TEXTURE_2D, after);
+}

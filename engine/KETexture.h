@@ -41,4 +41,8 @@ unsigned int UploadTexture(SDL_Surface *image, int flip);
 // switches 2D texturing off on the active unit instead.
 void BindTexture(const KETexture *texture, int unit);
 
+// Moves unit 0 from BindTexture(from, 0)'s state to BindTexture(to, 0)'s,
+// switching texturing on or off and binding only where the two differ.
+void SwitchTexture(const KETexture *from, const KETexture *to);
+
 #endif

@@ -40,8 +40,11 @@ KEBarrier::KEBarrier(const KEVector3 &where) : expiryTime(0.0) {
 KEBarrier::~KEBarrier() = default;  // a fade timer still held goes with fadeTimer
 
 void KEBarrier::Render() {
+    // Its fade blends over what was drawn before it: that is drawn first, and
+    // the barrier at once, in its own colour.
+    KEWorld::Instance()->modelDraws.Flush();
     glColor4f(color.r, color.g, color.b, color.a);
-    DrawModel(model, position, KEQuaternion());  // drawn where it was placed, never turned
+    KEModelBatch::DrawNow(model, position, KEQuaternion());  // where it was placed, never turned
 }
 
 void KEBarrier::Think() {

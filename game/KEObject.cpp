@@ -1,7 +1,5 @@
 #include "game/KEObject.h"
 
-#include <GL/gl.h>
-
 #include <cstring>
 
 #include "engine/KEModel.h"
@@ -61,11 +59,7 @@ void KEObject::MakeBoxBody(float mass) {
 }
 
 void KEObject::DrawModel(KEModel *model, const KEVector3 &where, const KEQuaternion &rotation) {
-    glPushMatrix();
-    glTranslatef(where.x, where.y, where.z);
-    glMultMatrixf(rotation.ToMatrix().m);
-    model->Draw();
-    glPopMatrix();
+    KEWorld::Instance()->modelDraws.Add(model, where, rotation);
 }
 
 void KEObject::Render() { DrawModel(model, position, orientation); }

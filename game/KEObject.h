@@ -48,7 +48,8 @@ public:
     // pending force and torque, then reads the pose back.
     static void ApplyForceAndTorque(PhysicsBodyHandle body);
 
-    // Draws model translated to where and turned by rotation (GL).
+    // Draws model translated to where and turned by rotation (GL): held in the
+    // world's model draws while a frame has them open, else drawn at once.
     static void DrawModel(KEModel *model, const KEVector3 &where, const KEQuaternion &rotation);
 
 protected:

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/KEModelBatch.h"
 #include "engine/KEVector3.h"
 
 class KEPhysicsWorld;
@@ -28,6 +29,7 @@ public:
     int running;                    // 1 from the first NewGame on; the update simulates only then
     KETexture *cursorTexture;       // owned by the texture cache; null draws it plain
     int lastEnemyCount;             // enemies the latest battle started with (0 before any)
+    KEModelBatch modelDraws;        // the objects' opaque model draws, open while a frame draws them
 
     static KEWorld *Instance();
 

@@ -88,8 +88,10 @@ void KEWorld::DrawBattle() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     camera->Apply();
     ground->Render();
+    modelDraws.Begin();  // the opaque models, a run of draws per texture
     for (KETank *tank : tanks) tank->Render();
     for (KEObject *object : objects) object->Render();
+    modelDraws.End();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     KEResourceManager::Instance()->effectsManager->Render();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/KEModel.h"
+#include "engine/KEModelBatch.h"
 #include "engine/KEModelCache.h"
 #include "engine/KETexture.h"
 #include "tests/GLTestWindow.h"
@@ -41,6 +42,8 @@ std::vector<FedVertex> Feed(KEModel &model) {
     return vertices;
 }
 
+const char *kTriangle = "v 0 0 0\nv -0.5 0 0\nv 0 0.5 0\nvt 0 1\nvt 0.5 1 0\nvt 0 0.5\n";
+
 class ModelDraw : public ::testing::Test {
 protected:
     std::string folder;
@@ -70,9 +73,18 @@ protected:
         testing::internal::GetCapturedStdout();
         return model;
     }
+    // kTriangle's textured triangle with a texture of one solid colour
+    // (0xAABBGGRR), or with none when rgba is 0.
+    KEModel *Solid(const std::string &name, Uint32 rgba) {
+        if (rgba != 0) {
+            SDL_Surface *image = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+            SDL_FillRect(image, nullptr, rgba);
+            SDL_SaveBMP(image, (folder + name + ".jpg").c_str());
+            SDL_FreeSurface(image);
+        }
+        return Load(name, std::string(kTriangle) + "f 1/1 2/2 3/3\n");
+    }
 };
-
-const char *kTriangle = "v 0 0 0\nv -0.5 0 0\nv 0 0.5 0\nvt 0 1\nvt 0.5 1 0\nvt 0 0.5\n";
 
 }  // namespace
 
@@ -132,4 +144,94 @@ TEST_F(ModelDraw, AModelWithNoFacesDrawsNothing) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(missing->displayList, 0u);
     EXPECT_TRUE(Feed(*missing).empty());
+}
+
+namespace {
+
+// The colour of the window pixel (x, y upward) as 0xRRGGBB.
+unsigned PixelAt(int x, int y) {
+    unsigned char rgb[3] = {0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return unsigned(rgb[0]) << 16 | unsigned(rgb[1]) << 8 | rgb[2];
+}
+
+}  // namespace
+
+TEST_F(ModelDraw, ABatchDrawsEachModelWithItsOwnTextureAndLeavesTheLastRunsState) {
+    KEModel *red = Solid("solidred", 0xFF0000FF);
+    KEModel *blue = Solid("solidblue", 0xFFFF0000);
+    KEModel *bare = Solid("solidnone", 0);
+    ASSERT_NE(red->texture, nullptr);
+    ASSERT_NE(blue->texture, nullptr);
+    ASSERT_EQ(bare->texture, nullptr);
+    // The triangle spans 0.5 of the window's half-width from where it is put:
+    // three places side by side, sampled 10 pixels inside each.
+    const float placesX[3] = {-0.9f, -0.3f, 0.3f};
+    const struct {
+        const char *order;
+        KEModel *models[3];
+        unsigned colours[3];
+        const KETexture *lastRun;
+    } cases[] = {
+        {"red blue", {red, blue, nullptr}, {0xFF0000, 0x0000FF, 0}, blue->texture},
+        {"red bare blue", {red, bare, blue}, {0xFF0000, 0xFFFFFF, 0x0000FF}, blue->texture},
+        {"red blue bare", {red, blue, bare}, {0xFF0000, 0x0000FF, 0xFFFFFF}, nullptr},
+        {"bare red red", {bare, red, red}, {0xFFFFFF, 0xFF0000, 0xFF0000}, red->texture},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order);
+        ketest::ClearWindow();
+        KEModelBatch batch;
+        batch.Begin();
+        for (int i = 0; i < 3 && c.models[i]; ++i)
+            batch.Add(c.models[i], KEVector3(placesX[i], -0.5f, 0.0f), KEQuaternion());
+        batch.End();
+        for (int i = 0; i < 3 && c.models[i]; ++i)
+            EXPECT_EQ(PixelAt(int((placesX[i] + 1.0f) * 100.0f) + 10, 60), c.colours[i]) << "model " << i;
+        EXPECT_EQ(bool(glIsEnabled(GL_TEXTURE_2D)), c.lastRun != nullptr);
+        if (c.lastRun) {
+            GLint bound = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(GLuint(bound), c.lastRun->textureName);
+        }
+    }
+}
+
+TEST_F(ModelDraw, ABatchKeepsTheOrderOfDrawsThatMayTouchAndGroupsTheOthers) {
+    KEModel *red = Solid("orderred", 0xFF0000FF);
+    KEModel *blue = Solid("orderblue", 0xFFFF0000);
+    const KEVector3 here(-0.25f, -0.25f, 0.0f);
+    const struct {
+        const char *order;
+        float apart;  // how far the second and third draws lie from the first, world units
+        int runs;
+        unsigned seen;  // at the first draw's place
+    } cases[] = {
+        // Red, blue, red at one place: the last red is drawn last, over the blue.
+        {"all at one place", 0.0f, 3, 0xFF0000},
+        // Far apart nothing can meet: both reds share a run, ahead of the blue.
+        {"far apart", 300.0f, 2, 0xFF0000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order);
+        ketest::ClearWindow();
+        KEModelBatch batch;
+        batch.Begin();
+        batch.Add(red, here, KEQuaternion());
+        batch.Add(blue, here + KEVector3(c.apart, 0.0f, c.apart), KEQuaternion());
+        batch.Add(red, here + KEVector3(0.0f, 0.0f, c.apart), KEQuaternion());
+        EXPECT_EQ(batch.RunCount(), c.runs);
+        batch.End();
+        EXPECT_EQ(PixelAt(90, 90), c.seen);
+    }
+}
+
+TEST_F(ModelDraw, AClosedBatchDrawsAtOnce) {
+    KEModel *red = Solid("oncered", 0xFF0000FF);
+    ketest::ClearWindow();
+    KEModelBatch batch;
+    batch.Add(red, KEVector3(-0.25f, -0.25f, 0.0f), KEQuaternion());
+    EXPECT_EQ(batch.RunCount(), 0);
+    EXPECT_EQ(PixelAt(90, 90), 0xFF0000u);
 }
