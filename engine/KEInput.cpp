@@ -18,7 +18,7 @@ bool IsWheel(int button) { return button == SDL_BUTTON_WHEELUP || button == SDL_
 KEInput::KEInput()
     : keyDown(), keyUnicode(), buttonState(), mouseX(CentreX()), mouseY(CentreY()),
       cursorX(float(mouseX)), cursorY(float(mouseY)), keyPressed(), keyReleased(), buttonPressed(),
-      buttonReleased(), firstEvent(true) {}
+      buttonReleased(), pressX(), pressY(), firstEvent(true), warpPending(false), settling(false), warpDX(0), warpDY(0) {}
 
 // The centre is the whole-number pixel the mouse is warped to; measuring
 // movements from it (not from width / 2 as a fraction) keeps the cursor from
@@ -27,14 +27,25 @@ int KEInput::CentreX() const { return gPreferences.screenWidth / 2; }
 int KEInput::CentreY() const { return gPreferences.screenHeight / 2; }
 
 void KEInput::HandleEvent(const SDL_Event *event) {
-    if (firstEvent) {
-        SDL_WarpMouse(Uint16(CentreX()), Uint16(CentreY()));
+    if (firstEvent) {  // the step's motion only finds the mouse; the step's end centres it
+        SDL_GetMouseState(&mouseX, &mouseY);
+        settling = true;
         firstEvent = false;
     }
     ApplyEvent(event);
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    if (MoveCursor(x, y)) SDL_WarpMouse(Uint16(CentreX()), Uint16(CentreY()));
+}
+
+// The warp shows up as a motion event of its own, to the centre by exactly
+// the way back: once it has come, the movements that follow are the player's.
+void KEInput::WarpToCentre(int fromX, int fromY) {
+    const int cx = CentreX(), cy = CentreY();
+    mouseX = cx;
+    mouseY = cy;
+    if (fromX == cx && fromY == cy) return;
+    SDL_WarpMouse(Uint16(cx), Uint16(cy));
+    warpPending = true;
+    warpDX = cx - fromX;
+    warpDY = cy - fromY;
 }
 
 void KEInput::ApplyEvent(const SDL_Event *event) {
@@ -46,6 +57,9 @@ void KEInput::ApplyEvent(const SDL_Event *event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         ApplyButton(event->button.button, event->type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_MOUSEMOTION:
+        ApplyMotion(event->motion.x, event->motion.y, event->motion.xrel, event->motion.yrel);
         break;
     default:
         break;
@@ -73,19 +87,23 @@ void KEInput::ApplyButton(int button, bool down) {
     }
     // A press counts over an earlier release, so the first press of a run does
     // not; a release counts over an earlier press.
-    if (down && buttonState[button] == kReleased) buttonPressed[button] = 1;
+    if (down && buttonState[button] == kReleased && !buttonPressed[button]) {
+        buttonPressed[button] = 1;
+        pressX[button] = cursorX;
+        pressY[button] = cursorY;
+    }
     if (!down && buttonState[button] == kPressed) buttonReleased[button] = 1;
     buttonState[button] = down ? kPressed : kReleased;
 }
 
-bool KEInput::MoveCursor(int x, int y) {
+void KEInput::ApplyMotion(int x, int y, int dx, int dy) {
+    const bool ownWarp = warpPending && x == CentreX() && y == CentreY() && dx == warpDX && dy == warpDY;
     mouseX = x;
     mouseY = y;
-    const int cx = CentreX(), cy = CentreY();
-    if (x == cx && y == cy) return false;
-    cursorX = std::clamp(cursorX + float(x - cx), 0.0f, float(gPreferences.screenWidth));
-    cursorY = std::clamp(cursorY + float(y - cy), 0.0f, float(gPreferences.screenHeight));
-    return true;
+    if (ownWarp) warpPending = false;
+    if (ownWarp || settling) return;
+    cursorX = std::clamp(cursorX + float(dx), 0.0f, float(gPreferences.screenWidth));
+    cursorY = std::clamp(cursorY + float(dy), 0.0f, float(gPreferences.screenHeight));
 }
 
 void KEInput::EndTick() {
@@ -94,6 +112,8 @@ void KEInput::EndTick() {
     std::memset(buttonPressed, 0, sizeof(buttonPressed));
     std::memset(buttonReleased, 0, sizeof(buttonReleased));
     keyPresses.clear();
+    settling = false;
+    WarpToCentre(mouseX, mouseY);
 }
 
 int KEInput::IsKeyDown(int key) const { return IsKey(key) ? keyDown[key] : 0; }
@@ -130,4 +150,10 @@ bool KEInput::WasButtonReleased(int button) const { return IsButton(button) && b
 void KEInput::GetCursor(float *x, float *y) const {
     *x = cursorX;
     *y = cursorY;
+}
+
+void KEInput::GetPressCursor(int button, float *x, float *y) const {
+    const bool pressed = WasButtonPressed(button);
+    *x = pressed ? pressX[button] : cursorX;
+    *y = pressed ? pressY[button] : cursorY;
 }

@@ -12,8 +12,10 @@ union SDL_Event;
 // during a step is kept until EndTick, so a key or button pressed and released
 // again within one step still reads as pressed (and released) in that step,
 // however long the frame before it took; the step's key presses are also kept
-// in the order they arrived, for typing. The real mouse is kept at the window
-// centre; a virtual cursor follows its movements, clamped to the window.
+// in the order they arrived, for typing. A virtual cursor follows the mouse's
+// every movement, event by event, clamped to the window, and a button press
+// remembers where the cursor stood as it came; the real mouse is brought back
+// to the window centre at the end of each step.
 class KEInput {
 public:
     static const int kKeyCount = 323;    // SDL 1.2 key codes 0 to 322
@@ -32,7 +34,7 @@ public:
     int keyDown[kKeyCount];              // 1 while the key is held
     uint16_t keyUnicode[kKeyCount];      // character of each key's last press, 0 for none
     uint8_t buttonState[kButtonCount];   // 0 no event yet, kPressed or kReleased
-    int mouseX, mouseY;                  // mouse position last read from SDL, window pixels
+    int mouseX, mouseY;                  // mouse position as SDL's last motion event gave it, window pixels
     float cursorX, cursorY;              // virtual cursor, window pixels, y down, within the window
 
     // This step's events, emptied by EndTick.
@@ -41,15 +43,22 @@ public:
     uint8_t buttonPressed[kButtonCount];   // 1 when the button went down over an earlier release
     uint8_t buttonReleased[kButtonCount];  // 1 when it went up over an earlier press, or a wheel notch came
     std::vector<KeyPress> keyPresses;      // every key press of this step, in arrival order
+    float pressX[kButtonCount];            // the cursor as the button's first counted press of
+    float pressY[kButtonCount];            // this step came
 
     KEInput();                           // all clear; mouse and cursor at the window centre (settings)
 
-    void HandleEvent(const SDL_Event *event); // one SDL event (never SDL_QUIT), then recentres the mouse
-    void EndTick();                      // closes the step: its presses and releases are forgotten
+    void HandleEvent(const SDL_Event *event); // one SDL event (never SDL_QUIT)
+    // Closes the step: its presses and releases are forgotten, and a mouse off
+    // the centre is warped back to it.
+    void EndTick();
 
-    // The two halves of HandleEvent, without SDL calls (tests drive them directly).
-    void ApplyEvent(const SDL_Event *event);  // key and button state only
-    bool MoveCursor(int x, int y);       // mouse read at (x, y): true when it is off centre and must be warped back
+    // HandleEvent without its SDL calls (tests drive it directly): key, button
+    // and mouse state.
+    void ApplyEvent(const SDL_Event *event);
+    // A motion event: the mouse now at (x, y), moved by (dx, dy). The motion
+    // that the last warp to the centre made itself moves no cursor.
+    void ApplyMotion(int x, int y, int dx, int dy);
 
     int IsKeyDown(int key) const;        // non-zero while held; 0 for codes outside the table
     bool WasKeyPressed(int key) const;   // went down during this step (it may be up again)
@@ -62,12 +71,20 @@ public:
     bool WasButtonPressed(int button) const;  // pressed during this step over an earlier release
     bool WasButtonReleased(int button) const; // released during this step over an earlier press (also a wheel notch)
     void GetCursor(float *x, float *y) const;
+    // Where the cursor stood at the button's first counted press of this
+    // step; the cursor itself when the button was not pressed.
+    void GetPressCursor(int button, float *x, float *y) const;
 
     int CentreX() const;                 // whole-number window centre that the mouse is warped to
     int CentreY() const;
 
 private:
-    bool firstEvent;                     // the first event warps the mouse to the centre
+    bool firstEvent;                     // the first event reads where SDL's mouse is
+    bool warpPending;                    // the last warp's own motion event has not come yet
+    bool settling;                       // the first step: motion finds the mouse, moves no cursor
+    int warpDX, warpDY;                  // the movement that event carries
+
+    void WarpToCentre(int fromX, int fromY);  // SDL's mouse from (fromX, fromY) to the centre
 
     void ApplyKey(int key, bool down, uint16_t unicode);
     void ApplyButton(int button, bool down);

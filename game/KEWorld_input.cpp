@@ -50,7 +50,7 @@ void KEWorld::HandleInput() {
     if (input.FirstCmdPress(SDLK_f) < opener) showFPS ^= 1;
     if (camera) {  // the camera and barriers need a battle
         ZoomCamera();
-        if (input.WasButtonPressed(kLeftButton) || space) DropBarrierAtCursor();
+        if (input.WasButtonPressed(kLeftButton) || space) DropBarrierAtCursor();  // once a step
         PanCamera();
     }
     if (input.FirstCmdPress(SDLK_i) < opener)
@@ -78,9 +78,11 @@ void KEWorld::PanCamera() {
     if (input.IsKeyDown(SDLK_s)) camera->eye.z += kPanStep;
 }
 
+// A click drops where the cursor stood as the button went down, even when the
+// mouse moved on within the step; space drops where the cursor is.
 void KEWorld::DropBarrierAtCursor() {
     float x = 0.0f, y = 0.0f;
-    KEEngine::Instance()->input->GetCursor(&x, &y);
+    KEEngine::Instance()->input->GetPressCursor(kLeftButton, &x, &y);
     y = float(gPreferences.screenHeight) - y;
     // Bring the camera's stored view up to the eye where it stands now; the
     // frame drawn later clears all of this. Without GL the last view serves.

@@ -24,7 +24,7 @@ TEST(Camera, StartsAboveTheOriginAndZoomsWithoutLimit) {
 class CameraGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ketest::OpenGLWindow(800, 600)) << SDL_GetError();
+        if (!ketest::OpenGLWindow(800, 600)) GTEST_SKIP() << "no display: " << SDL_GetError();
         KESetPerspective(800, 600);
     }
     // Where the camera's last Apply draws a world point, in window pixels (y up).

@@ -209,20 +209,68 @@ TEST_F(Input, ButtonNumbersOutsideOneToFiveChangeNothing) {
     for (int b = 0; b < KEInput::kButtonCount; ++b) EXPECT_EQ(0, input.buttonState[b]) << b;
 }
 
-TEST_F(Input, CursorFollowsMovementsAndStopsAtTheEdges) {
-    EXPECT_TRUE(input.MoveCursor(410, 295));
-    EXPECT_EQ(410.0f, input.cursorX);
-    EXPECT_EQ(295.0f, input.cursorY);
-    EXPECT_FALSE(input.MoveCursor(400, 300));  // at the centre: nothing to do
-    input.MoveCursor(400 + 5000, 300 - 5000);
-    EXPECT_EQ(800.0f, input.cursorX);
-    EXPECT_EQ(0.0f, input.cursorY);
-    input.MoveCursor(401, 299);  // pushing on against the edge leaves it there
-    EXPECT_EQ(800.0f, input.cursorX);
-    EXPECT_EQ(0.0f, input.cursorY);
-    input.MoveCursor(0, 600 + 300);
+TEST_F(Input, CursorFollowsEveryMovementAndStopsAtTheEdges) {
+    struct Case {
+        int x, y, dx, dy;      // a motion event
+        float cursorX, cursorY;  // the cursor after it
+    };
+    // SDL keeps its own position inside the window; the movement is the mouse's own.
+    const Case cases[] = {
+        {410, 295, 10, -5, 410.0f, 295.0f},
+        {400, 300, -10, 5, 400.0f, 300.0f},
+        {799, 0, 5000, -5000, 800.0f, 0.0f},   // far beyond the corner: stops there
+        {799, 0, 1, -1, 800.0f, 0.0f},         // pushing on against the edge leaves it there
+        {0, 599, -400, 900, 400.0f, 600.0f},
+        {3, 596, 3, -3, 403.0f, 597.0f},
+    };
+    for (const Case &c : cases) {
+        Apply(ketest::Motion(c.x, c.y, c.dx, c.dy));
+        EXPECT_EQ(c.cursorX, input.cursorX) << c.dx << "," << c.dy;
+        EXPECT_EQ(c.cursorY, input.cursorY) << c.dx << "," << c.dy;
+        EXPECT_EQ(c.x, input.mouseX);
+    }
+}
+
+TEST_F(Input, TheWarpBackToTheCentreMovesNoCursorAndTheNextStepStartsThere) {
+    Apply(ketest::Motion(430, 280, 30, -20));
+    input.EndTick();  // warps SDL's mouse back to the centre
+    EXPECT_EQ(400, input.mouseX);
+    EXPECT_EQ(300, input.mouseY);
+    // The warp's own event comes first in the next step: to the centre, by the way back.
+    Apply(ketest::Motion(400, 300, -30, 20));
+    EXPECT_EQ(430.0f, input.cursorX);
+    EXPECT_EQ(280.0f, input.cursorY);
+    // A later movement that happens to end at the centre is the player's.
+    Apply(ketest::Motion(405, 300, 5, 0));
+    Apply(ketest::Motion(400, 300, -5, 0));
+    Apply(ketest::Motion(400, 300, -30, 20));
     EXPECT_EQ(400.0f, input.cursorX);
-    EXPECT_EQ(600.0f, input.cursorY);
+    EXPECT_EQ(300.0f, input.cursorY);
+}
+
+// After a long frame a step gets the click and the motions around it all at
+// once: the click keeps the place where it came.
+TEST_F(Input, AClickRemembersWhereTheCursorStoodThoughTheMouseMovedOnInTheStep) {
+    Apply(ButtonDown(1));
+    Apply(ButtonUp(1));
+    input.EndTick();  // the first press of a run is not reported
+    Apply(ketest::Motion(450, 300, 50, 0));
+    Apply(ButtonDown(1));
+    Apply(ButtonUp(1));
+    Apply(ketest::Motion(450, 400, 0, 100));
+    Apply(ButtonDown(1));  // a second click in the step: the first one's place counts
+    float x = 0, y = 0;
+    input.GetPressCursor(1, &x, &y);
+    EXPECT_EQ(450.0f, x);
+    EXPECT_EQ(300.0f, y);
+    input.GetCursor(&x, &y);
+    EXPECT_EQ(400.0f, y);
+    input.GetPressCursor(3, &x, &y);  // a button not pressed: the cursor itself
+    EXPECT_EQ(450.0f, x);
+    EXPECT_EQ(400.0f, y);
+    input.EndTick();
+    input.GetPressCursor(1, &x, &y);
+    EXPECT_EQ(400.0f, y);
 }
 
 TEST_F(Input, CursorDoesNotDriftOnOddWindowSizes) {
@@ -232,9 +280,10 @@ TEST_F(Input, CursorDoesNotDriftOnOddWindowSizes) {
     EXPECT_EQ(300, odd.CentreY());
     const float x0 = odd.cursorX, y0 = odd.cursorY;
     for (int i = 0; i < 100; ++i) {
-        EXPECT_FALSE(odd.MoveCursor(odd.CentreX(), odd.CentreY()));  // the mouse after each warp
-        odd.MoveCursor(odd.CentreX() + 3, odd.CentreY() - 2);
-        odd.MoveCursor(odd.CentreX() - 3, odd.CentreY() + 2);
+        const SDL_Event there = ketest::Motion(403, 298, 3, -2), back = ketest::Motion(400, 300, -3, 2);
+        odd.ApplyEvent(&there);
+        odd.ApplyEvent(&back);
+        odd.EndTick();
     }
     EXPECT_EQ(x0, odd.cursorX);
     EXPECT_EQ(y0, odd.cursorY);

@@ -18,8 +18,8 @@ barrier="140 117 40 20"
 span() { "$px" span "$work/$1.ppm" "$2"; }
 vspan() { "$px" vspan "$work/$1.ppm" "$2"; }
 # Clicks and keys at xdotool's own pace. A click's barrier lands where the
-# cursor is when the game reads the click, so the cursor stays a moment.
-click() { xdotool click 1; sleep 0.15; }
+# cursor stood as the button went down, whatever moves after it.
+click() { xdotool click 1; }
 # The game turns motion into a virtual cursor of its own; some motion may merge
 # or be lost, so where the cursor went is read from the frame (put, below).
 move() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.1; }

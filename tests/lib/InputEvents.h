@@ -32,6 +32,17 @@ inline SDL_Event ButtonEvent(Uint8 type, int button) {
 inline SDL_Event ButtonDown(int button) { return ButtonEvent(SDL_MOUSEBUTTONDOWN, button); }
 inline SDL_Event ButtonUp(int button) { return ButtonEvent(SDL_MOUSEBUTTONUP, button); }
 
+// SDL's motion event: the mouse now at (x, y), moved by (dx, dy).
+inline SDL_Event Motion(int x, int y, int dx, int dy) {
+    SDL_Event e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = Uint16(x);
+    e.motion.y = Uint16(y);
+    e.motion.xrel = Sint16(dx);
+    e.motion.yrel = Sint16(dy);
+    return e;
+}
+
 inline void Feed(KEInput &input, const std::vector<SDL_Event> &events) {
     for (const SDL_Event &e : events) input.ApplyEvent(&e);
 }
