@@ -20,8 +20,9 @@ vspan() { "$px" vspan "$work/$1.ppm" "$2"; }
 # Clicks and keys at xdotool's own pace. A click's barrier lands where the
 # cursor stood as the button went down, whatever moves after it.
 click() { xdotool click 1; }
-# The game turns motion into a virtual cursor of its own; some motion may merge
-# or be lost, so where the cursor went is read from the frame (put, below).
+# The game turns motion into a virtual cursor of its own. Where it went is read
+# from the frame (put, below), whose measure of the cursor's centre can be off
+# by a few pixels where bright effects lie near it: put corrects the move.
 move() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.1; }
 hold() { xdotool keydown "$1"; sleep 0.5; xdotool keyup "$1"; sleep 0.3; }
 wheel() { local i; for i in $(seq 1 "$2"); do xdotool click "$1"; sleep 0.1; done; sleep 0.3; }
