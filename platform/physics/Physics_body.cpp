@@ -194,7 +194,10 @@ void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag) {
     Body *b = Live(body);
     if (!b) return;
     b->pairTag = tag;
-    if (btBroadphaseProxy *proxy = b->object.getBroadphaseHandle()) proxy->m_collisionFilterMask = tag;
+    if (btBroadphaseProxy *proxy = b->object.getBroadphaseHandle()) {
+        proxy->m_collisionFilterMask = tag;
+        body->world->pairCache.Retag(proxy);
+    }
 }
 
 int PhysicsBodyGetPairTag(PhysicsBodyHandle body) {

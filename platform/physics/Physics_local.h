@@ -80,11 +80,27 @@ struct GroupFilter : btOverlapFilterCallback {
 // Bullet's pair cache, with each body's partners kept beside it, so a proxy
 // that leaves takes its pairs out without a walk over every pair: the same
 // removals, in the same order, as the walk of the base class would make.
+// Each pair also carries, in its spare field, whether its bodies share a
+// pair tag, so the step's walk over the pairs can pass such a pair by
+// without reading either proxy. The field travels with the pair when a
+// removal moves the last pair into the freed slot.
 class PairCache : public btHashedOverlappingPairCache {
 public:
     btBroadphasePair *addOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1) override;
     void *removeOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1, btDispatcher *dispatcher) override;
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy *proxy, btDispatcher *dispatcher) override;
+    // Marks the pairs of a proxy afresh after its tag changed.
+    void Retag(btBroadphaseProxy *proxy);
+
+    // The proxies carry their bodies' pair tags in their filter masks (see Enter).
+    static bool SameTag(const btBroadphaseProxy *p0, const btBroadphaseProxy *p1) {
+        const int tag = p0->m_collisionFilterMask;
+        return tag != 0 && tag == p1->m_collisionFilterMask;
+    }
+    static bool Tagged(const btBroadphasePair &pair) { return pair.m_internalTmpValue != 0; }
+
+private:
+    static void Mark(btBroadphasePair &pair) { pair.m_internalTmpValue = SameTag(pair.m_pProxy0, pair.m_pProxy1); }
 };
 
 Body *Live(PhysicsBodyHandle handle);             // null for null, stale or destroyed

@@ -26,10 +26,8 @@ const float kStaticSlip = 0.1f;           // below this sliding speed static fri
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // What the walk can tell from the two proxies alone, before it reads a body:
-// a shared pair tag, or broadphase boxes (each holding its body's box) apart.
+// broadphase boxes (each holding its body's box) apart.
 bool ProxiesApart(const btBroadphaseProxy *p0, const btBroadphaseProxy *p1) {
-    const int tag = p0->m_collisionFilterMask;
-    if (tag != 0 && tag == p1->m_collisionFilterMask) return true;
     const btVector3 &lo0 = p0->m_aabbMin, &hi0 = p0->m_aabbMax, &lo1 = p1->m_aabbMin, &hi1 = p1->m_aabbMax;
     return !(lo0.x() <= hi1.x() && lo1.x() <= hi0.x() && lo0.y() <= hi1.y() && lo1.y() <= hi0.y() &&
              lo0.z() <= hi1.z() && lo1.z() <= hi0.z());
@@ -187,9 +185,10 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::HandlePair(btBroadphasePair &bp) {
-    // Bodies that share a tag, or whose broadphase boxes are apart, go no
-    // further: neither body is read, no material looked up, no callback.
-    if (ProxiesApart(bp.m_pProxy0, bp.m_pProxy1)) return;
+    // Bodies that share a tag (marked in the pair itself), or whose
+    // broadphase boxes are apart, go no further: neither body is read, no
+    // material looked up, no callback.
+    if (PairCache::Tagged(bp) || ProxiesApart(bp.m_pProxy0, bp.m_pProxy1)) return;
     Body *b0 = BodyOf(bp.m_pProxy0);
     Body *b1 = BodyOf(bp.m_pProxy1);
     if (b0->dead || b1->dead || !b0->finite || !b1->finite || !Overlap(b0, b1)) return;

@@ -57,6 +57,7 @@ void Forget(std::vector<btBroadphaseProxy *> &partners, const btBroadphaseProxy 
 btBroadphasePair *PairCache::addOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1) {
     const int before = getNumOverlappingPairs();
     btBroadphasePair *pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+    if (pair) Mark(*pair);
     if (getNumOverlappingPairs() > before) {
         BodyOf(p0)->partners.push_back(p1);
         BodyOf(p1)->partners.push_back(p0);
@@ -72,6 +73,11 @@ void *PairCache::removeOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy 
         Forget(BodyOf(p1)->partners, p0);
     }
     return userData;
+}
+
+void PairCache::Retag(btBroadphaseProxy *proxy) {
+    for (btBroadphaseProxy *partner : BodyOf(proxy)->partners)
+        if (btBroadphasePair *pair = findPair(proxy, partner)) Mark(*pair);
 }
 
 // The base class walks the array from the start and takes out every pair of
