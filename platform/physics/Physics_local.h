@@ -70,6 +70,14 @@ struct HullCorners {
     float margin = 0;            // the rounding Bullet adds around them
 };
 
+// Bullet's convex hull with its cached local box in reach, so a body can
+// keep a copy of it. Every hull the kit makes is one of these.
+class HullShape : public btConvexHullShape {
+public:
+    using btConvexHullShape::btConvexHullShape;
+    void LocalBox(btVector3 &lo, btVector3 &hi) const { getCachedLocalAabb(lo, hi); }
+};
+
 // Broadphase filter: only pairs whose groups collide become pairs at all.
 // Reads the groups from the proxies' filter group fields (see Enter).
 struct GroupFilter : btOverlapFilterCallback {
@@ -144,29 +152,15 @@ struct PhysicsBody {
 
 namespace physics_kit {
 
-struct Body {
+// The fields every sub-step's walks over all bodies read come first, in the
+// record's first two cache lines, so a walk that passes a body by (a tank
+// standing where it stood) touches those two lines and no more.
+struct alignas(64) Body {
+    // First line: what the walks test, and what the force callback is given.
     PhysicsBody *handle;
-    PhysicsCollision *shape;
-    btCollisionObject object;                      // Bullet's view: shape and pose
-    btVector3 velocity{0, 0, 0};
-    btVector3 omega{0, 0, 0};
-    btVector3 force{0, 0, 0};
-    btVector3 torque{0, 0, 0};
-    btVector3 inertia{0, 0, 0};
-    btVector3 invInertia{0, 0, 0};                 // about the body's own axes
-    btVector3 damping{0, 0, 0};
-    btVector3 aabbMin{0, 0, 0};
-    btVector3 aabbMax{0, 0, 0};
-    std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
-    btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
-    unsigned inertiaSubStep = 0;
-    float mass = 0;
-    float invMass = 0;
-    void *userData = nullptr;
     PhysicsForceAndTorqueCallback forceCallback = nullptr;
-    PhysicsTransformCallback transformCallback = nullptr;
-    int group = 0;
-    int pairTag = 0;                               // bodies sharing one other than 0 never meet
+    void *userData = nullptr;
+    float invMass = 0;
     int restSteps = 0;
     bool autoFreeze = true;
     bool frozen = false;
@@ -178,6 +172,33 @@ struct Body {
     bool reported = false;                         // the transform callback has seen this pose
     bool finite = true;                            // pose and box are finite numbers
     bool tree = false;                             // of a triangle tree, so it never moves
+    btVector3 damping{0, 0, 0};
+    // Second line: the motion.
+    btVector3 velocity{0, 0, 0};
+    btVector3 omega{0, 0, 0};
+    btVector3 force{0, 0, 0};
+    btVector3 torque{0, 0, 0};
+    // The rest: read only for a body that moves, meets or is asked about.
+    btCollisionObject object;                      // Bullet's view: shape and pose
+    PhysicsTransformCallback transformCallback = nullptr;
+    PhysicsCollision *shape;
+    btVector3 aabbMin{0, 0, 0};
+    btVector3 aabbMax{0, 0, 0};
+    // A hull's local box and margin as its shape caches them, copied here at
+    // the making of the body (a shape never changes once made), so the box of
+    // a moving shell is taken without reading its shape.
+    btVector3 hullMin{0, 0, 0};
+    btVector3 hullMax{0, 0, 0};
+    float hullMargin = 0;
+    bool hull = false;
+    float mass = 0;
+    btVector3 inertia{0, 0, 0};
+    btVector3 invInertia{0, 0, 0};                 // about the body's own axes
+    std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
+    btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
+    unsigned inertiaSubStep = 0;
+    int group = 0;
+    int pairTag = 0;                               // bodies sharing one other than 0 never meet
 
     void WorldBox(btVector3 &lo, btVector3 &hi) const;  // the shape's box at the current pose
     // Nothing can move the body in the next integration: no speed, spin,
@@ -188,6 +209,11 @@ struct Body {
     }
     bool Movable() const { return invMass > 0 && !frozen && !dead && !tree; }
     void Wake() { frozen = false; restSteps = 0; }
+    // Asks for the body's first two lines ahead of a walk that reads them.
+    void Prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char *>(this) + 64);
+    }
 };
 
 // The body behind a broadphase proxy.

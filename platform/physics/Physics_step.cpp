@@ -23,6 +23,13 @@ const float kRestSpeed2 = 0.01f;          // squared speed (and spin) of a body 
 const int kRestStepsToFreeze = 16;
 const float kStaticSlip = 0.1f;           // below this sliding speed static friction holds
 
+const size_t kAhead = 8;                  // bodies a walk asks for ahead of the one it reads
+
+// Asks for the body kAhead places on in the list while the walk reads this one.
+void PrefetchAhead(const std::vector<Body *> &list, size_t i) {
+    if (i + kAhead < list.size()) list[i + kAhead]->Prefetch();
+}
+
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // What the walk can tell from the two proxies alone, before it reads a body:
@@ -144,7 +151,9 @@ void PhysicsWorld::JoinBodies() {
     joining.clear();
     const bool all = refilter;
     refilter = false;
-    for (Body *b : bodies) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        PrefetchAhead(bodies, i);
+        Body *b = bodies[i];
         if (b->regroup || all) {
             // New group or new collidable flags: let the broadphase pair it afresh.
             b->regroup = false;
@@ -158,7 +167,9 @@ void PhysicsWorld::JoinBodies() {
 
 void PhysicsWorld::UpdateBroadphase() {
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    for (Body *b : bodies) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        PrefetchAhead(bodies, i);
+        Body *b = bodies[i];
         if (!b->dirty) continue;
         b->dirty = false;
         b->WorldBox(b->aabbMin, b->aabbMax);
@@ -258,6 +269,13 @@ void PhysicsWorld::KeepPoint(const PhysicsContact &c) {
 
 void PhysicsWorld::ApplyForces() {
     for (size_t i = 0; i < bodies.size(); ++i) {
+        PrefetchAhead(bodies, i);
+        if (i + kAhead / 2 < bodies.size()) {
+            // The callback reads the body's handle and, most likely, its user's record.
+            const Body *next = bodies[i + kAhead / 2];
+            __builtin_prefetch(next->handle);
+            if (next->userData) __builtin_prefetch(next->userData);
+        }
         Body *b = bodies[i];
         if (!b->dead && !b->frozen && b->forceCallback) b->forceCallback(b->handle);
     }
@@ -267,7 +285,9 @@ void PhysicsWorld::ApplyForces() {
 
 void PhysicsWorld::Solve(float dt) {
     ++subSteps;
-    for (Body *b : bodies) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        PrefetchAhead(bodies, i);
+        Body *b = bodies[i];
         if (!b->Movable()) continue;
         if (!b->force.isZero()) b->velocity += b->force * (b->invMass * dt);
         if (!b->torque.isZero()) b->omega += InverseInertia(b, subSteps) * b->torque * dt;
@@ -299,6 +319,7 @@ void PhysicsWorld::Solve(float dt) {
 
 void PhysicsWorld::Integrate(float dt) {
     for (size_t i = 0; i < bodies.size(); ++i) {
+        PrefetchAhead(bodies, i);
         Body *b = bodies[i];
         const bool moving = b->Movable();
         const bool pushed = !b->force.isZero() || !b->torque.isZero();
