@@ -175,7 +175,7 @@ void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupI
     if (!b || group == b->group || !body->world->materials.Valid(group)) return;
     b->group = group;
     b->regroup = true;
-    if (btBroadphaseProxy *proxy = b->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = group;
+    if (b->proxy) b->proxy->m_collisionFilterGroup = group;
 }
 
 PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body) {
@@ -198,9 +198,9 @@ void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag) {
     Body *b = Live(body);
     if (!b) return;
     b->pairTag = tag;
-    if (btBroadphaseProxy *proxy = b->object.getBroadphaseHandle()) {
-        proxy->m_collisionFilterMask = tag;
-        body->world->pairCache.Retag(proxy);
+    if (b->proxy) {
+        b->proxy->m_collisionFilterMask = tag;
+        body->world->pairCache.Retag(b->proxy);
     }
 }
 

@@ -178,10 +178,7 @@ struct alignas(64) Body {
     btVector3 omega{0, 0, 0};
     btVector3 force{0, 0, 0};
     btVector3 torque{0, 0, 0};
-    // The rest: read only for a body that moves, meets or is asked about.
-    btCollisionObject object;                      // Bullet's view: shape and pose
-    PhysicsTransformCallback transformCallback = nullptr;
-    PhysicsCollision *shape;
+    // Next, what taking a moved body's box reads and writes.
     btVector3 aabbMin{0, 0, 0};
     btVector3 aabbMax{0, 0, 0};
     // A hull's local box and margin as its shape caches them, copied here at
@@ -191,6 +188,11 @@ struct alignas(64) Body {
     btVector3 hullMax{0, 0, 0};
     float hullMargin = 0;
     bool hull = false;
+    btBroadphaseProxy *proxy = nullptr;            // the object's broadphase handle, kept at hand
+    btCollisionObject object;                      // Bullet's view: shape and pose
+    // The rest: read only for a body that meets or is asked about.
+    PhysicsTransformCallback transformCallback = nullptr;
+    PhysicsCollision *shape;
     float mass = 0;
     btVector3 inertia{0, 0, 0};
     btVector3 invInertia{0, 0, 0};                 // about the body's own axes
@@ -213,6 +215,19 @@ struct alignas(64) Body {
     void Prefetch() const {
         __builtin_prefetch(this);
         __builtin_prefetch(reinterpret_cast<const char *>(this) + 64);
+    }
+    // Asks for what moving the body reads and writes: its pose.
+    void PrefetchPose() const {
+        const char *pose = reinterpret_cast<const char *>(&object.getWorldTransform());
+        __builtin_prefetch(pose);
+        __builtin_prefetch(pose + sizeof(btTransform) - 1);
+    }
+    // Asks for what taking its box reads and writes: the pose, the boxes and
+    // the broadphase handle.
+    void PrefetchBox() const {
+        PrefetchPose();
+        __builtin_prefetch(&aabbMin);
+        __builtin_prefetch(&proxy);
     }
 };
 

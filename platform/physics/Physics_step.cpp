@@ -30,6 +30,12 @@ void PrefetchAhead(const std::vector<Body *> &list, size_t i) {
     if (i + kAhead < list.size()) list[i + kAhead]->Prefetch();
 }
 
+// Asks for a broadphase proxy, which the broadphase reads when its box moves.
+void PrefetchProxy(const btBroadphaseProxy *proxy) {
+    __builtin_prefetch(proxy);
+    __builtin_prefetch(reinterpret_cast<const char *>(proxy) + sizeof(btDbvtProxy) - 1);
+}
+
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // What the walk can tell from the two proxies alone, before it reads a body:
@@ -126,9 +132,9 @@ void PhysicsWorld::Enter(Body *b) {
     // Bullet's collision world and its object list are not needed. The
     // proxy's filter fields, which our filter replaces, carry the body's
     // group and pair tag, so the pair tests read the proxies alone.
-    b->object.setBroadphaseHandle(broadphase.createProxy(b->aabbMin, b->aabbMax,
-                                                         b->object.getCollisionShape()->getShapeType(), &b->object,
-                                                         b->group, b->pairTag, &dispatcher));
+    b->proxy = broadphase.createProxy(b->aabbMin, b->aabbMax, b->object.getCollisionShape()->getShapeType(),
+                                      &b->object, b->group, b->pairTag, &dispatcher);
+    b->object.setBroadphaseHandle(b->proxy);
     b->inBroadphase = true;
     b->dirty = false;
 }
@@ -136,8 +142,9 @@ void PhysicsWorld::Enter(Body *b) {
 void PhysicsWorld::Leave(Body *b) {
     if (!b->inBroadphase) return;
     // Removing the proxy's pairs frees their algorithms on the way.
-    broadphase.destroyProxy(b->object.getBroadphaseHandle(), &dispatcher);
+    broadphase.destroyProxy(b->proxy, &dispatcher);
     b->object.setBroadphaseHandle(nullptr);
+    b->proxy = nullptr;
     b->inBroadphase = false;
 }
 
@@ -169,6 +176,14 @@ void PhysicsWorld::UpdateBroadphase() {
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     for (size_t i = 0; i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
+        if (i + kAhead / 2 < bodies.size()) {
+            const Body *next = bodies[i + kAhead / 2];
+            if (next->dirty) next->PrefetchBox();
+        }
+        if (i + kAhead / 4 < bodies.size()) {
+            const Body *next = bodies[i + kAhead / 4];
+            if (next->dirty && next->proxy) PrefetchProxy(next->proxy);
+        }
         Body *b = bodies[i];
         if (!b->dirty) continue;
         b->dirty = false;
@@ -179,8 +194,7 @@ void PhysicsWorld::UpdateBroadphase() {
         } else if (b->finite && !b->inBroadphase) {
             Enter(b);
         } else if (b->inBroadphase) {
-            broadphase.setAabb(b->object.getBroadphaseHandle(), b->aabbMin - threshold, b->aabbMax + threshold,
-                               &dispatcher);
+            broadphase.setAabb(b->proxy, b->aabbMin - threshold, b->aabbMax + threshold, &dispatcher);
         }
     }
 }
@@ -320,6 +334,10 @@ void PhysicsWorld::Solve(float dt) {
 void PhysicsWorld::Integrate(float dt) {
     for (size_t i = 0; i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
+        if (i + kAhead / 2 < bodies.size()) {
+            const Body *next = bodies[i + kAhead / 2];
+            if (!next->velocity.isZero() || !next->omega.isZero()) next->PrefetchPose();
+        }
         Body *b = bodies[i];
         const bool moving = b->Movable();
         const bool pushed = !b->force.isZero() || !b->torque.isZero();
