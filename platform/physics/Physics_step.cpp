@@ -285,10 +285,12 @@ void PhysicsWorld::ApplyForces() {
     for (size_t i = 0; i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
         if (i + kAhead / 2 < bodies.size()) {
-            // The callback reads the body's handle and, most likely, its user's record.
+            // The callback reads the body's handle and, most likely, its
+            // user's record, and the pose of a body in motion.
             const Body *next = bodies[i + kAhead / 2];
             __builtin_prefetch(next->handle);
             if (next->userData) __builtin_prefetch(next->userData);
+            if (!next->velocity.isZero()) next->PrefetchPose();
         }
         Body *b = bodies[i];
         if (!b->dead && !b->frozen && b->forceCallback) b->forceCallback(b->handle);
