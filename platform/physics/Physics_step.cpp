@@ -290,7 +290,7 @@ void PhysicsWorld::ApplyForces() {
             const Body *next = bodies[i + kAhead / 2];
             __builtin_prefetch(next->handle);
             if (next->userData) __builtin_prefetch(next->userData);
-            if (!next->velocity.isZero()) next->PrefetchPose();
+            if (!next->velocity.isZero()) next->PrefetchBox();
         }
         Body *b = bodies[i];
         if (!b->dead && !b->frozen && b->forceCallback) b->forceCallback(b->handle);
