@@ -14,15 +14,20 @@
 
 namespace {
 
+const size_t kAhead = 8;  // objects a sweep asks for ahead of the one it reads
+
 // Unlinks and deletes the dead objects of the list in one pass, keeping the
-// order of the living. Walks by index to the current end, so an object added
-// meanwhile is walked too and nothing is skipped or visited twice.
-template <class T, class OnDead>
-void SweepDead(std::vector<T *> &list, OnDead onDead) {
+// order of the living, and hands each living one to onKept. Walks by index to
+// the current end, so an object added meanwhile is walked too and nothing is
+// skipped or visited twice.
+template <class T, class OnDead, class OnKept>
+void SweepDead(std::vector<T *> &list, OnDead onDead, OnKept onKept) {
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size()) __builtin_prefetch(&list[i + kAhead]->alive);
         T *object = list[i];
         if (object->alive) {
+            onKept(*object);
             list[kept++] = object;
             continue;
         }
@@ -47,18 +52,20 @@ void KEWorld::Update() {
 }
 
 void KEWorld::RemoveDeadObjects() {
+    // The armies count the tanks the sweep keeps: no tank's removal touches another.
     playerArmy = 0;
     enemyArmy = 0;
-    for (const KETank *tank : tanks) {
-        if (!tank->alive) continue;
-        if (tank->team == KE_TEAM_PLAYER) ++playerArmy;
-        else if (tank->team == KE_TEAM_ENEMY) ++enemyArmy;
-    }
     KENetworkManager *network = KENetworkManager::Instance();
-    SweepDead(tanks, [network](const KETank &tank) {
-        if (!network) return;
-        network->objectsById.erase(tank.networkId);
-        network->clientObjectsById.erase(tank.networkId);
-    });
-    SweepDead(objects, [](const KEObject &) {});
+    SweepDead(
+        tanks,
+        [network](const KETank &tank) {
+            if (!network) return;
+            network->objectsById.erase(tank.networkId);
+            network->clientObjectsById.erase(tank.networkId);
+        },
+        [this](const KETank &tank) {
+            if (tank.team == KE_TEAM_PLAYER) ++playerArmy;
+            else if (tank.team == KE_TEAM_ENEMY) ++enemyArmy;
+        });
+    SweepDead(objects, [](const KEObject &) {}, [](const KEObject &) {});
 }
