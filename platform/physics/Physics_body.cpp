@@ -175,6 +175,7 @@ void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupI
     if (!b || group == b->group || !body->world->materials.Valid(group)) return;
     b->group = group;
     b->regroup = true;
+    if (b->joined) body->world->rejoin = true;  // a joining body is seen to anyway
     if (b->proxy) b->proxy->m_collisionFilterGroup = group;
 }
 

@@ -257,9 +257,11 @@ struct PhysicsWorld {
     float longestStep = 1.0f / 60.0f;
     int solverMode = 0;
     unsigned subSteps = 0;                         // sub-steps run so far
+    size_t pushed = 0;                             // bodies whose force and torque are in their motion
     int liveBodies = 0;
     bool stepping = false;
     bool refilter = false;                         // a collidable flag changed
+    bool rejoin = false;                           // a joined body changed group or is left outside
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -274,6 +276,7 @@ private:
     void KeepPoint(const PhysicsContact &c);
     void ApplyForces();
     void Solve(float dt);
+    void PushFrom(size_t first, float dt);
     void Integrate(float dt);
     void UpdateBroadphase();
     void Enter(physics_kit::Body *b);

@@ -70,6 +70,13 @@ const btMatrix3x3 &InverseInertia(Body *b, unsigned subStep) {
 // What the solver sees of a body: nothing moves what cannot move.
 float InvMass(const Body *b) { return b->Movable() ? b->invMass : 0.0f; }
 
+// Force and torque into the motion of a body that can move.
+void Push(Body *b, float dt, unsigned subStep) {
+    if (!b->Movable()) return;
+    if (!b->force.isZero()) b->velocity += b->force * (b->invMass * dt);
+    if (!b->torque.isZero()) b->omega += InverseInertia(b, subStep) * b->torque * dt;
+}
+
 void ApplyImpulse(Body *b, const btVector3 &r, const btVector3 &impulse) {
     if (!b->Movable()) return;
     b->velocity += impulse * b->invMass;
@@ -127,7 +134,10 @@ void PhysicsWorld::Enter(Body *b) {
     if (!b->shape->shape || b->inBroadphase) return;
     b->WorldBox(b->aabbMin, b->aabbMax);
     b->finite = Finite(b->aabbMin) && Finite(b->aabbMax);
-    if (!b->finite) return;
+    if (!b->finite) {
+        rejoin = true;  // tried again at every sub-step's joining
+        return;
+    }
     // Straight into the broadphase: the kit walks its own body list, so
     // Bullet's collision world and its object list are not needed. The
     // proxy's filter fields, which our filter replaces, carry the body's
@@ -151,14 +161,19 @@ void PhysicsWorld::Leave(Body *b) {
 void PhysicsWorld::JoinBodies() {
     // The list a step walks never grows under it: bodies made in callbacks
     // wait in `joining` until here.
+    const size_t joined = bodies.size();
     for (Body *b : joining) {
         b->joined = true;
         bodies.push_back(b);
     }
     joining.clear();
     const bool all = refilter;
+    // Only the new bodies have anything to do unless a body changed group,
+    // the collidable flags changed or a body was left outside the broadphase.
+    const size_t from = all || rejoin ? 0 : joined;
     refilter = false;
-    for (size_t i = 0; i < bodies.size(); ++i) {
+    rejoin = false;
+    for (size_t i = from; i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
         Body *b = bodies[i];
         if (b->regroup || all) {
@@ -191,6 +206,7 @@ void PhysicsWorld::UpdateBroadphase() {
         b->finite = Finite(b->aabbMin) && Finite(b->aabbMax);
         if (!b->finite && b->inBroadphase) {
             Leave(b);  // back in once its pose is sound again
+            rejoin = true;
         } else if (b->finite && !b->inBroadphase) {
             Enter(b);
         } else if (b->inBroadphase) {
@@ -299,15 +315,22 @@ void PhysicsWorld::ApplyForces() {
 
 // ---- 4. Solve and integrate ---------------------------------------------------------
 
+// The sub-step's force and torque of each body from first on go into its motion.
+void PhysicsWorld::PushFrom(size_t first, float dt) {
+    for (size_t i = first; i < bodies.size(); ++i) {
+        PrefetchAhead(bodies, i);
+        Push(bodies[i], dt, subSteps);
+    }
+    pushed = std::max(pushed, bodies.size());
+}
+
 void PhysicsWorld::Solve(float dt) {
     ++subSteps;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
-        Body *b = bodies[i];
-        if (!b->Movable()) continue;
-        if (!b->force.isZero()) b->velocity += b->force * (b->invMass * dt);
-        if (!b->torque.isZero()) b->omega += InverseInertia(b, subSteps) * b->torque * dt;
-    }
+    pushed = 0;
+    // With no contact to solve, the pushes wait for the integration's walk,
+    // which makes each just before it moves the body (see Integrate).
+    if (constraints.empty()) return;
+    PushFrom(0, dt);
     for (Constraint &c : constraints) {
         if (c.a->dead || c.b->dead) {
             c.massN = c.massT1 = c.massT2 = 0;
@@ -341,6 +364,10 @@ void PhysicsWorld::Integrate(float dt) {
             if (!next->velocity.isZero() || !next->omega.isZero()) next->PrefetchPose();
         }
         Body *b = bodies[i];
+        if (pushed <= i) {
+            Push(b, dt, subSteps);
+            pushed = i + 1;
+        }
         const bool moving = b->Movable();
         const bool pushed = !b->force.isZero() || !b->torque.isZero();
         if (moving && !pushed && b->Still()) continue;  // a tank standing where it stood
@@ -374,6 +401,9 @@ void PhysicsWorld::Integrate(float dt) {
         }
         b->reported = true;  // before the call: a callback that places the body is heard next time
         if (b->transformCallback && !b->dead) {
+            // Every push comes before the first callback, which may read or
+            // set any body's motion.
+            PushFrom(i + 1, dt);
             float m[16];
             t.getOpenGLMatrix(m);
             b->transformCallback(b->handle, m);
