@@ -231,10 +231,10 @@ struct alignas(64) Body {
     }
 };
 
-// The body behind a broadphase proxy.
-inline Body *BodyOf(const btBroadphaseProxy *proxy) {
-    return static_cast<Body *>(static_cast<const btCollisionObject *>(proxy->m_clientObject)->getUserPointer());
-}
+// The body behind a broadphase proxy: its client object (see Enter). Bullet
+// never reads that pointer here: the kit has no collision world, and the
+// pairs are handed to the algorithms with the bodies' own objects.
+inline Body *BodyOf(const btBroadphaseProxy *proxy) { return static_cast<Body *>(proxy->m_clientObject); }
 
 }  // namespace physics_kit
 

@@ -141,9 +141,10 @@ void PhysicsWorld::Enter(Body *b) {
     // Straight into the broadphase: the kit walks its own body list, so
     // Bullet's collision world and its object list are not needed. The
     // proxy's filter fields, which our filter replaces, carry the body's
-    // group and pair tag, so the pair tests read the proxies alone.
+    // group and pair tag, so the pair tests read the proxies alone, and its
+    // client is the body itself.
     b->proxy = broadphase.createProxy(b->aabbMin, b->aabbMax, b->object.getCollisionShape()->getShapeType(),
-                                      &b->object, b->group, b->pairTag, &dispatcher);
+                                      b, b->group, b->pairTag, &dispatcher);
     b->object.setBroadphaseHandle(b->proxy);
     b->inBroadphase = true;
     b->dirty = false;
