@@ -226,8 +226,10 @@ struct alignas(64) Body {
     // the broadphase handle.
     void PrefetchBox() const {
         PrefetchPose();
-        __builtin_prefetch(&aabbMin);
-        __builtin_prefetch(&proxy);
+        const char *from = reinterpret_cast<const char *>(&aabbMin);
+        const char *to = reinterpret_cast<const char *>(&proxy + 1);
+        for (const char *line = from; line < to; line += 64) __builtin_prefetch(line);
+        __builtin_prefetch(to - 1);
     }
 };
 
