@@ -189,9 +189,9 @@ struct alignas(64) Body {
     float hullMargin = 0;
     bool hull = false;
     btBroadphaseProxy *proxy = nullptr;            // the object's broadphase handle, kept at hand
+    PhysicsTransformCallback transformCallback = nullptr;  // on the pose's first line
     btCollisionObject object;                      // Bullet's view: shape and pose
     // The rest: read only for a body that meets or is asked about.
-    PhysicsTransformCallback transformCallback = nullptr;
     PhysicsCollision *shape;
     float mass = 0;
     btVector3 inertia{0, 0, 0};
