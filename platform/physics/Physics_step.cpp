@@ -433,7 +433,7 @@ void PhysicsWorld::Bury() {
     for (Body *b : buried) {
         Leave(b);
         PhysicsReleaseCollision(this, b->shape);
-        delete b;
+        pool.Free(b);
     }
     buried.clear();
 }
