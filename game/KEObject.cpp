@@ -81,11 +81,11 @@ void KEObject::ReadPoseFromBody() {
     PhysicsBodyGetAABB(body, &boundsMin.x, &boundsMax.x);
     position = m.GetTranslation();
     // Elements 0 to 10 hold the rotation; the orientation must still be the one read from it.
-    const bool same = rotationTaken && std::memcmp(m.m, rotationRead.m, 11 * sizeof(float)) == 0 &&
+    const bool same = rotationTaken && std::memcmp(m.m, rotationRead, sizeof rotationRead) == 0 &&
                       std::memcmp(&orientation, &orientationRead, sizeof orientation) == 0;
     if (same) return;
     orientation = KEQuaternion::FromMatrix(m);
-    rotationRead = m;
+    std::memcpy(rotationRead, m.m, sizeof rotationRead);
     orientationRead = orientation;
     rotationTaken = true;
 }

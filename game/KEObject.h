@@ -60,10 +60,11 @@ protected:
 private:
     void MakeBoxBody(float mass);  // the box body, mass, owner and ApplyForceAndTorque
 
-    // The matrix whose rotation gave `orientation` at the last read, and that
-    // orientation: a body that has not turned since (a shell in flight) is not
-    // made into a quaternion again.
-    KEMatrix rotationRead;
+    // The rotation (matrix elements 0 to 10) that gave `orientation` at the
+    // last read, and that orientation: a body that has not turned since (a
+    // shell in flight) is not made into a quaternion again.
+    static const int kRotationFloats = 11;
+    float rotationRead[kRotationFloats] = {};
     KEQuaternion orientationRead;
     bool rotationTaken = false;
 };

@@ -33,9 +33,10 @@ private:
     bool poseTaken;       // poseMatrix holds one
 
 public:
-    // Last, so they share a cache line with the bot's firing time: the
-    // fields every step of every bot reads.
-    int health;                   // 100 at birth; the bot dies at 0 or less
+    // Last, so they share a cache line with the bot's firing time (the 16
+    // bytes from health on never straddle one): the fields every step of
+    // every bot reads.
+    alignas(16) int health;       // 100 at birth; the bot dies at 0 or less
     int team;                     // a KETeam
 };
 

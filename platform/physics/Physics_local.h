@@ -178,7 +178,8 @@ struct alignas(64) Body {
     btVector3 omega{0, 0, 0};
     btVector3 force{0, 0, 0};
     btVector3 torque{0, 0, 0};
-    // Next, what taking a moved body's box reads and writes.
+    // Next, what taking a moved body's box reads and writes, and its
+    // partners, which a moved box gains and loses.
     btVector3 aabbMin{0, 0, 0};
     btVector3 aabbMax{0, 0, 0};
     // A hull's local box and margin as its shape caches them, copied here at
@@ -188,6 +189,7 @@ struct alignas(64) Body {
     btVector3 hullMax{0, 0, 0};
     float hullMargin = 0;
     bool hull = false;
+    std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
     btBroadphaseProxy *proxy = nullptr;            // the object's broadphase handle, kept at hand
     PhysicsTransformCallback transformCallback = nullptr;  // on the pose's first line
     btCollisionObject object;                      // Bullet's view: shape and pose
@@ -196,7 +198,6 @@ struct alignas(64) Body {
     float mass = 0;
     btVector3 inertia{0, 0, 0};
     btVector3 invInertia{0, 0, 0};                 // about the body's own axes
-    std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
     btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
     unsigned inertiaSubStep = 0;
     int group = 0;
