@@ -62,6 +62,11 @@ void PhysicsWorldSetMinimumFrameRate(PhysicsWorldHandle world, float fps);  // l
 // n = floor(dt / (longest sub-step + 0.000001)). Ignored inside a callback.
 void PhysicsWorldUpdate(PhysicsWorldHandle world, float dt);
 void PhysicsWorldUnfreezeBody(PhysicsWorldHandle world, PhysicsBodyHandle body);  // wakes a frozen body
+// How many bytes from the start of a body's user data its force-and-torque
+// callback reads, at most: the step asks for them a few bodies ahead of each
+// callback. Only a matter of speed; 64 until set, 0 asks for none, a size
+// above 4096 counts as 4096.
+void PhysicsWorldSetUserDataSize(PhysicsWorldHandle world, int bytes);
 int PhysicsWorldGetBodyCount(PhysicsWorldHandle world);           // live bodies, joined or waiting to join
 
 // ---- Material groups and pairs -----------------------------------------------

@@ -279,6 +279,7 @@ struct PhysicsWorld {
     btManifoldArray manifolds;
     PhysicsMaterial pair;
     float longestStep = 1.0f / 60.0f;
+    int userDataLines = 1;                         // cache lines of user data the force walk asks for
     int solverMode = 0;
     unsigned subSteps = 0;                         // sub-steps run so far
     size_t pushed = 0;                             // bodies whose force and torque are in their motion

@@ -306,7 +306,8 @@ void PhysicsWorld::ApplyForces() {
             // user's record, and the pose of a body in motion.
             const Body *next = bodies[i + kAhead / 2];
             __builtin_prefetch(next->handle);
-            if (next->userData) __builtin_prefetch(next->userData);
+            if (next->userData)
+                for (int k = 0; k < userDataLines; ++k) __builtin_prefetch(static_cast<const char *>(next->userData) + 64 * k);
             if (!next->velocity.isZero()) next->PrefetchBox();
         }
         Body *b = bodies[i];

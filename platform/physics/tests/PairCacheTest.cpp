@@ -11,21 +11,30 @@
 
 namespace {
 
-// Proxies of bodies, as the broadphase makes them, for both caches.
+// Proxies of bodies, as the broadphase makes them for the kit (the body is
+// the client, its pair tag the filter mask: three tags, 0 among them), for
+// both caches.
 struct Proxies {
     std::vector<physics_kit::Body> bodies;
-    std::vector<btCollisionObject> objects;
     std::vector<btBroadphaseProxy> proxies;
 
-    explicit Proxies(int n) : bodies(n), objects(n) {
+    explicit Proxies(int n) : bodies(n) {
         proxies.reserve(n);
         for (int i = 0; i < n; ++i) {
-            objects[i].setUserPointer(&bodies[i]);
-            proxies.emplace_back(btVector3(0, 0, 0), btVector3(1, 1, 1), &objects[i], 1, -1);
+            proxies.emplace_back(btVector3(0, 0, 0), btVector3(1, 1, 1), &bodies[i], 1, i % 3);
             proxies.back().m_uniqueId = i + 2;
         }
     }
 };
+
+// Every pair of the kit's cache carries whether its bodies share a tag.
+void ExpectTagMarks(const physics_kit::PairCache &cache) {
+    const btBroadphasePairArray &pairs = cache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+        ASSERT_EQ(physics_kit::PairCache::SameTag(pairs[i].m_pProxy0, pairs[i].m_pProxy1),
+                  physics_kit::PairCache::Tagged(pairs[i]))
+            << "pair " << i;
+}
 
 std::vector<std::pair<int, int>> Order(const btHashedOverlappingPairCache &cache) {
     std::vector<std::pair<int, int>> order;
@@ -56,6 +65,7 @@ TEST(PairCache, KeepsThePairsInBulletsOrderThroughAddsAndRemovals) {
                 bullet.removeOverlappingPairsContainingProxy(&theirs.proxies[a], nullptr);
             }
             ASSERT_EQ(Order(bullet), Order(kit)) << c.proxies << " proxies, operation " << op;
+            ExpectTagMarks(kit);
         }
         size_t partners = 0;
         for (const physics_kit::Body &body : mine.bodies) partners += body.partners.size();

@@ -811,4 +811,78 @@ TEST_F(Kit, ABoxLandsOnATriangleTreeThatNeverMoves) {
     EXPECT_GT(m[13], 0.85f);
 }
 
+// ---- Pushes, user data --------------------------------------------------------
+
+// The z speed of trace->victim as a transform callback saw it.
+float seenSpeed = 0;
+
+void TransformThatReadsTheVictim(PhysicsBodyHandle body, const float *m) {
+    Transform(body, m);
+    seenSpeed = Vz(trace->victim);
+}
+
+void PushDown(PhysicsBodyHandle body) {
+    Force(body);
+    const float f[3] = {0, 0, -10};
+    PhysicsBodyAddForce(body, f);
+}
+
+TEST_F(Kit, ATransformCallbackSeesTheSubStepsPushOfEveryBodyEvenALaterOne) {
+    // With no contact to solve, a body's push goes with its move; still no
+    // transform callback may see a body whose push is yet to come.
+    PhysicsBodyHandle first = MakeBox("first", ga, 1, 0, 0, 0);
+    const float drift[3] = {1, 0, 0};
+    PhysicsBodySetVelocity(first, drift);
+    PhysicsBodySetTransformCallback(first, TransformThatReadsTheVictim);
+    PhysicsBodyHandle later = MakeBox("later", gb, 2, 0, 50, 0);
+    PhysicsBodySetForceAndTorqueCallback(later, PushDown);
+    record.victim = later;
+    Step();
+    EXPECT_EQ(1, Count("transform first"));
+    EXPECT_FLOAT_EQ(-10.0f * 0.01f / 2.0f, seenSpeed);
+    EXPECT_FLOAT_EQ(seenSpeed, Vz(later));
+}
+
+// Positions and speeds of a little scene of boxes, hulls and contacts after
+// 50 steps in a world told to ask for `bytes` of user data.
+std::vector<float> SceneAfter(int bytes) {
+    Trace scene;
+    trace = &scene;
+    PhysicsWorldHandle w = PhysicsWorldCreate();
+    PhysicsWorldSetUserDataSize(w, bytes);
+    const PhysicsMaterialGroupId g = PhysicsMaterialCreateGroupId(w);
+    std::vector<PhysicsBodyHandle> bodies;
+    for (int i = 0; i < 6; ++i) {
+        const std::vector<float> corners = BoxCorners(0.5f, 0.5f, 1);
+        PhysicsCollisionHandle shape = i % 2 ? PhysicsCreateBox(w, 2, 2, 2, nullptr)
+                                             : PhysicsCreateConvexHull(w, 8, corners.data(), 12, nullptr);
+        PhysicsBodyHandle b = PhysicsCreateBody(w, shape);
+        PhysicsReleaseCollision(w, shape);
+        float m[16];
+        PhysicsBodySetMatrix(b, Identity(m, 1.5f * float(i), 0, 0));
+        PhysicsBodySetMassMatrix(b, 1, 1, 1, 1);
+        PhysicsBodySetMaterialGroupId(b, g);
+        PhysicsBodySetUserData(b, const_cast<char *>("x"));
+        PhysicsBodySetForceAndTorqueCallback(b, i % 3 ? PushToward125 : Force);
+        bodies.push_back(b);
+    }
+    for (int i = 0; i < 50; ++i) PhysicsWorldUpdate(w, 0.01f);
+    std::vector<float> out;
+    for (PhysicsBodyHandle b : bodies) {
+        float m[16], v[3];
+        PhysicsBodyGetMatrix(b, m);
+        PhysicsBodyGetVelocity(b, v);
+        out.insert(out.end(), {m[12], m[13], m[14], v[0], v[1], v[2]});
+    }
+    out.push_back(float(scene.events.size()));
+    PhysicsWorldDestroy(w);
+    return out;
+}
+
+TEST_F(Kit, TheUserDataSizeIsOnlyAMatterOfSpeed) {
+    const std::vector<float> plain = SceneAfter(64);
+    for (int bytes : {0, 1, 300, 4096, 100000, -5}) EXPECT_EQ(plain, SceneAfter(bytes)) << bytes;
+    trace = &record;
+}
+
 }  // namespace
