@@ -1,10 +1,6 @@
 #include "game/KEPhysicsWorld.h"
 
-#include <algorithm>
-
 #include "engine/KETimer.h"
-#include "game/KEBot.h"
-#include "game/KEBullet.h"
 #include "game/KEShellContacts.h"
 #include "game/KETank.h"
 
@@ -12,8 +8,6 @@ KEPhysicsWorld::KEPhysicsWorld()
     : world(PhysicsWorldCreate()), tankGroup(0), shellGroup(0), barrierGroup(0), isolatedGroup(0) {
     PhysicsWorldSetSolverMode(world, 0);
     PhysicsWorldSetMinimumFrameRate(world, 40.0f);  // longest sub-step 1/40 s
-    // The force callbacks of bots and shells read their objects.
-    PhysicsWorldSetUserDataSize(world, static_cast<int>(std::max(sizeof(KEBot), sizeof(KEBullet))));
 
     const PhysicsMaterialGroupId d = PhysicsMaterialGetDefaultGroupId(world);
     PhysicsMaterialSetDefaultSoftness(world, d, d, 0.1f);

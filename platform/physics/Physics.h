@@ -62,11 +62,6 @@ void PhysicsWorldSetMinimumFrameRate(PhysicsWorldHandle world, float fps);  // l
 // n = floor(dt / (longest sub-step + 0.000001)). Ignored inside a callback.
 void PhysicsWorldUpdate(PhysicsWorldHandle world, float dt);
 void PhysicsWorldUnfreezeBody(PhysicsWorldHandle world, PhysicsBodyHandle body);  // wakes a frozen body
-// How many bytes from the start of a body's user data its force-and-torque
-// callback reads, at most: the step asks for them a few bodies ahead of each
-// callback. Only a matter of speed; 64 until set, 0 asks for none, a size
-// above 4096 counts as 4096.
-void PhysicsWorldSetUserDataSize(PhysicsWorldHandle world, int bytes);
 int PhysicsWorldGetBodyCount(PhysicsWorldHandle world);           // live bodies, joined or waiting to join
 
 // ---- Material groups and pairs -----------------------------------------------
@@ -140,6 +135,11 @@ PhysicsCollisionHandle PhysicsBodyGetCollision(PhysicsBodyHandle body);
 
 void PhysicsBodySetUserData(PhysicsBodyHandle body, void *userData);
 void *PhysicsBodyGetUserData(PhysicsBodyHandle body);
+// The bytes of the user data that the body's force-and-torque callback reads:
+// from offset on, this many. The step asks for them a few bodies ahead of the
+// callback. Only a matter of speed; until set, the first 64 bytes. Each is
+// clamped to 0..4096; 0 bytes asks for none.
+void PhysicsBodySetUserDataSpan(PhysicsBodyHandle body, int offset, int bytes);
 void PhysicsBodySetMatrix(PhysicsBodyHandle body, const float matrix[16]);  // rigid: rotation and translation
 void PhysicsBodyGetMatrix(PhysicsBodyHandle body, float matrix[16]);
 // World box of the shape; the one the broadphase took while the body has not

@@ -161,7 +161,9 @@ struct alignas(64) Body {
     PhysicsForceAndTorqueCallback forceCallback = nullptr;
     void *userData = nullptr;
     float invMass = 0;
-    int restSteps = 0;
+    short restSteps = 0;                           // sub-steps at rest, up to the 16 that freeze
+    unsigned short userFrom = 0;                   // the user data the force callback reads:
+    unsigned short userBytes = 64;                 // from userFrom on, userBytes of it
     bool autoFreeze = true;
     bool frozen = false;
     bool joined = false;                           // in the world's body list
@@ -279,7 +281,6 @@ struct PhysicsWorld {
     btManifoldArray manifolds;
     PhysicsMaterial pair;
     float longestStep = 1.0f / 60.0f;
-    int userDataLines = 1;                         // cache lines of user data the force walk asks for
     int solverMode = 0;
     unsigned subSteps = 0;                         // sub-steps run so far
     size_t pushed = 0;                             // bodies whose force and torque are in their motion

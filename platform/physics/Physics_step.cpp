@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace physics_kit;
 
@@ -34,6 +35,14 @@ void PrefetchAhead(const std::vector<Body *> &list, size_t i) {
 void PrefetchProxy(const btBroadphaseProxy *proxy) {
     __builtin_prefetch(proxy);
     __builtin_prefetch(reinterpret_cast<const char *>(proxy) + sizeof(btDbvtProxy) - 1);
+}
+
+// Asks for every cache line of the bytes from `from` on.
+void PrefetchSpan(const char *from, size_t bytes) {
+    if (bytes == 0) return;
+    const uintptr_t line = 64, first = reinterpret_cast<uintptr_t>(from) / line;
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(from) + bytes - 1) / line;
+    for (uintptr_t at = first; at <= last; ++at) __builtin_prefetch(reinterpret_cast<const void *>(at * line));
 }
 
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
@@ -306,8 +315,7 @@ void PhysicsWorld::ApplyForces() {
             // user's record, and the pose of a body in motion.
             const Body *next = bodies[i + kAhead / 2];
             __builtin_prefetch(next->handle);
-            if (next->userData)
-                for (int k = 0; k < userDataLines; ++k) __builtin_prefetch(static_cast<const char *>(next->userData) + 64 * k);
+            if (next->userData) PrefetchSpan(static_cast<const char *>(next->userData) + next->userFrom, next->userBytes);
             if (!next->velocity.isZero()) next->PrefetchBox();
         }
         Body *b = bodies[i];

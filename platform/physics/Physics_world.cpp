@@ -139,11 +139,6 @@ void PhysicsWorldSetMinimumFrameRate(PhysicsWorldHandle world, float fps) {
     if (world && std::isfinite(fps) && fps > 0) world->longestStep = 1.0f / std::min(fps, 1000.0f);
 }
 
-void PhysicsWorldSetUserDataSize(PhysicsWorldHandle world, int bytes) {
-    const int line = 64, most = 4096;
-    if (world) world->userDataLines = (std::clamp(bytes, 0, most) + line - 1) / line;
-}
-
 void PhysicsWorldUpdate(PhysicsWorldHandle world, float dt) {
     if (!world || world->stepping) return;
     const float lowest = 0.001f, highest = 1.0f / 60.0f;

@@ -844,12 +844,11 @@ TEST_F(Kit, ATransformCallbackSeesTheSubStepsPushOfEveryBodyEvenALaterOne) {
 }
 
 // Positions and speeds of a little scene of boxes, hulls and contacts after
-// 50 steps in a world told to ask for `bytes` of user data.
-std::vector<float> SceneAfter(int bytes) {
+// 50 steps, its bodies' user data spans set to offset and bytes.
+std::vector<float> SceneAfter(int offset, int bytes) {
     Trace scene;
     trace = &scene;
     PhysicsWorldHandle w = PhysicsWorldCreate();
-    PhysicsWorldSetUserDataSize(w, bytes);
     const PhysicsMaterialGroupId g = PhysicsMaterialCreateGroupId(w);
     std::vector<PhysicsBodyHandle> bodies;
     for (int i = 0; i < 6; ++i) {
@@ -863,6 +862,7 @@ std::vector<float> SceneAfter(int bytes) {
         PhysicsBodySetMassMatrix(b, 1, 1, 1, 1);
         PhysicsBodySetMaterialGroupId(b, g);
         PhysicsBodySetUserData(b, const_cast<char *>("x"));
+        PhysicsBodySetUserDataSpan(b, offset, bytes);
         PhysicsBodySetForceAndTorqueCallback(b, i % 3 ? PushToward125 : Force);
         bodies.push_back(b);
     }
@@ -879,9 +879,10 @@ std::vector<float> SceneAfter(int bytes) {
     return out;
 }
 
-TEST_F(Kit, TheUserDataSizeIsOnlyAMatterOfSpeed) {
-    const std::vector<float> plain = SceneAfter(64);
-    for (int bytes : {0, 1, 300, 4096, 100000, -5}) EXPECT_EQ(plain, SceneAfter(bytes)) << bytes;
+TEST_F(Kit, TheUserDataSpanIsOnlyAMatterOfSpeed) {
+    const std::vector<float> plain = SceneAfter(0, 64);
+    const int spans[][2] = {{0, 0}, {0, 1}, {288, 16}, {0, 4096}, {-7, 100000}, {100000, -5}};
+    for (const auto &span : spans) EXPECT_EQ(plain, SceneAfter(span[0], span[1])) << span[0] << " " << span[1];
     trace = &record;
 }
 
