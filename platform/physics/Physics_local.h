@@ -283,7 +283,7 @@ struct PhysicsWorld {
     float longestStep = 1.0f / 60.0f;
     int solverMode = 0;
     unsigned subSteps = 0;                         // sub-steps run so far
-    size_t pushed = 0;                             // bodies whose force and torque are in their motion
+    size_t pushedBodies = 0;                       // bodies from the first whose force and torque are in their motion
     int liveBodies = 0;
     bool stepping = false;
     bool refilter = false;                         // a collidable flag changed

@@ -331,12 +331,12 @@ void PhysicsWorld::PushFrom(size_t first, float dt) {
         PrefetchAhead(bodies, i);
         Push(bodies[i], dt, subSteps);
     }
-    pushed = std::max(pushed, bodies.size());
+    pushedBodies = std::max(pushedBodies, bodies.size());
 }
 
 void PhysicsWorld::Solve(float dt) {
     ++subSteps;
-    pushed = 0;
+    pushedBodies = 0;
     // With no contact to solve, the pushes wait for the integration's walk,
     // which makes each just before it moves the body (see Integrate).
     if (constraints.empty()) return;
@@ -374,9 +374,9 @@ void PhysicsWorld::Integrate(float dt) {
             if (!next->velocity.isZero() || !next->omega.isZero()) next->PrefetchPose();
         }
         Body *b = bodies[i];
-        if (pushed <= i) {
+        if (pushedBodies <= i) {
             Push(b, dt, subSteps);
-            pushed = i + 1;
+            pushedBodies = i + 1;
         }
         const bool moving = b->Movable();
         const bool pushed = !b->force.isZero() || !b->torque.isZero();
