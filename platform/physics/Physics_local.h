@@ -225,8 +225,8 @@ struct alignas(64) Body {
         __builtin_prefetch(pose);
         __builtin_prefetch(pose + sizeof(btTransform) - 1);
     }
-    // Asks for what taking its box reads and writes: the pose, the boxes and
-    // the broadphase handle.
+    // Asks for what taking its box reads and writes: the pose, the boxes, the
+    // partners and the broadphase handle.
     void PrefetchBox() const {
         PrefetchPose();
         const char *from = reinterpret_cast<const char *>(&aabbMin);
