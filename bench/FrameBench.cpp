@@ -96,7 +96,7 @@ void BM_Frame(benchmark::State &state) {
         state.ResumeTiming();
     }
     const double frames = double(state.iterations());
-    state.counters["main_ms"] = mainThread / frames;
+    state.counters["main_cpu_ms"] = mainThread / frames;
     state.counters["tanks"] = double(HeadlessBattle::World()->tanks.size());
     Figures()[perSide] = FrameFigures{mainThread / frames, wall / frames};
     HeadlessBattle::World()->Clear();
@@ -112,19 +112,22 @@ void Summarise() {
     const char *renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
     std::printf("\nframe of a seeded battle, %dx%d, %s, LP_NUM_THREADS=%s\n", kWidth, kHeight,
                 renderer ? renderer : "?", threads ? threads : "(unset)");
-    std::printf("%12s %22s %18s\n", "tanks a side", "main thread ms/frame", "wall ms/frame");
+    std::printf("each frame: KEWorld::Render (clear, ground, models, effects, cursor, HUD, swap) and glFinish;\n"
+                "main-thread CPU: CLOCK_THREAD_CPUTIME_ID of the drawing thread (not llvmpipe's own threads);\n"
+                "wall: steady_clock from the Render call to glFinish's return\n");
+    std::printf("%12s %26s %18s\n", "tanks a side", "main-thread CPU ms/frame", "wall ms/frame");
     std::string verdict;
     for (const auto &entry : Figures()) {
-        std::printf("%12d %22.2f %18.2f\n", entry.first, entry.second.mainThread, entry.second.wall);
+        std::printf("%12d %26.2f %18.2f\n", entry.first, entry.second.mainThread, entry.second.wall);
         char part[96];
-        std::snprintf(part, sizeof(part), "%s%d a side %.2f ms main thread, %.2f ms wall",
+        std::snprintf(part, sizeof(part), "%s%d a side %.2f ms main-thread CPU, %.2f ms wall",
                       verdict.empty() ? "" : "; ", entry.first, entry.second.mainThread,
                       entry.second.wall);
         verdict += part;
     }
-    std::printf("measured: one frame drawn by the world's Render (the game's own tank, turret, shell,"
-                " barrier and ground models and its effects) at %dx%d under %s with LP_NUM_THREADS=%s:"
-                " %s\n",
+    std::printf("measured: one frame drawn by the world's Render up to glFinish (the game's own tank,"
+                " turret, shell, barrier and ground models, its effects, cursor and HUD) at %dx%d under %s"
+                " with LP_NUM_THREADS=%s: %s\n",
                 kWidth, kHeight, renderer ? renderer : "?", threads ? threads : "(unset)",
                 verdict.c_str());
 }

@@ -45,6 +45,7 @@ void KEBarrier::Render() {
     KEWorld::Instance()->modelDraws.Flush();
     glColor4f(color.r, color.g, color.b, color.a);
     KEModelBatch::DrawNow(model, position, KEQuaternion());  // where it was placed, never turned
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);  // the frame's other models are drawn in white
 }
 
 void KEBarrier::Think() {

@@ -1,7 +1,5 @@
 #include "game/KEBullet.h"
 
-#include <GL/gl.h>
-
 #include <cstring>
 
 #include "engine/KECollisionCache.h"
@@ -66,11 +64,6 @@ KEBullet::KEBullet(const KETank &shooter, KEVector3 where, KEQuaternion rotation
 }
 
 KEBullet::~KEBullet() { link.Clear(); }
-
-void KEBullet::Render() {
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    KEObject::Render();
-}
 
 void KEBullet::OnHit(PhysicsBodyHandle other, KEVector3, KEVector3) {
     if (alive != 1) return;  // a shell ends only once, whatever reports it

@@ -19,7 +19,6 @@ public:
     KEBullet(const KETank &shooter, KEVector3 position, KEQuaternion rotation);
     ~KEBullet() override;
 
-    void Render() override;
     // Ends the shell once: damage to a tank hit, smoke and explosion for a hit,
     // a ring blast for none.
     void OnHit(PhysicsBodyHandle other, KEVector3 point, KEVector3 normal) override;

@@ -1,5 +1,7 @@
 #include "game/KEEffectsManager.h"
 
+#include <algorithm>
+
 #include "engine/KEMath.h"
 #include "engine/KETexture.h"
 #include "game/KEBillboard.h"
@@ -13,6 +15,15 @@ unsigned TextureName(const KETexture *texture) { return texture ? texture->textu
 // How far ahead of the update the next emitters are fetched into the cache:
 // they lie wherever the heap put them.
 const size_t kLookAhead = 4;
+
+// Sets the blend factors and texture of batch to, from those of the batch
+// drawn before it (null: the state on entry is not known, so all is set).
+void SwitchBatchState(const KERenderBatch *from, const KERenderBatch &to) {
+    if (!from || from->blendSource != to.blendSource || from->blendDestination != to.blendDestination)
+        glBlendFunc(to.blendSource, to.blendDestination);
+    if (from) SwitchTexture(from->texture, to.texture);
+    else BindTexture(to.texture, 0);
+}
 
 }  // namespace
 
@@ -106,10 +117,18 @@ void KEEffectsManager::Render() {
     glEnableClientState(GL_COLOR_ARRAY);
     glDepthMask(GL_FALSE);
 
-    for (int b = 0; b < batchCount; ++b)
-        if (batches[b].quadCount > 0) DrawBatch(batches[b]);
+    ReserveVertices();
+    const KERenderBatch *drawn = nullptr;  // the last batch drawn: its state is set
+    for (int b = 0; b < batchCount; ++b) {
+        const KERenderBatch &batch = batches[b];
+        if (batch.quadCount == 0) continue;
+        SwitchBatchState(drawn, batch);
+        DrawBatch(batch);
+        drawn = &batch;
+    }
 
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!drawn || drawn->blendSource != GL_SRC_ALPHA || drawn->blendDestination != GL_ONE_MINUS_SRC_ALPHA)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -117,9 +136,11 @@ void KEEffectsManager::Render() {
     glEnable(GL_CULL_FACE);
 }
 
-void KEEffectsManager::DrawBatch(const KERenderBatch &batch) {
+void KEEffectsManager::ReserveVertices() {
     static const GLint kCorner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const size_t vertices = 4 * static_cast<size_t>(batch.quadCount);
+    size_t vertices = 0;
+    for (int b = 0; b < batchCount; ++b)
+        vertices = std::max(vertices, 4 * static_cast<size_t>(batches[b].quadCount));
     if (positions.size() < 3 * vertices) {
         positions.resize(3 * vertices);
         colors.resize(4 * vertices);
@@ -130,6 +151,13 @@ void KEEffectsManager::DrawBatch(const KERenderBatch &batch) {
             texCoords[2 * v + 1] = kCorner[v % 4][1];
         }
     }
+    // Every batch is drawn from the start of the same arrays.
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    glTexCoordPointer(2, GL_INT, 0, texCoords.data());
+    glColorPointer(4, GL_FLOAT, 0, colors.data());
+}
+
+void KEEffectsManager::DrawBatch(const KERenderBatch &batch) {
     GLfloat *position = positions.data();
     GLfloat *color = colors.data();
     for (const KEParticleQuad *quad : batch.quads) {
@@ -144,12 +172,7 @@ void KEEffectsManager::DrawBatch(const KERenderBatch &batch) {
             *color++ = quad->colors[c].a;
         }
     }
-    glBlendFunc(batch.blendSource, batch.blendDestination);
-    BindTexture(batch.texture, 0);
-    glVertexPointer(3, GL_FLOAT, 0, positions.data());
-    glTexCoordPointer(2, GL_INT, 0, texCoords.data());
-    glColorPointer(4, GL_FLOAT, 0, colors.data());
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices));
+    glDrawArrays(GL_QUADS, 0, 4 * batch.quadCount);
 }
 
 void KEEffectsManager::AddDecal(const std::string &textureFile, const KEVector3 &point,

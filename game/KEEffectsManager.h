@@ -46,6 +46,7 @@ private:
     std::vector<GLint> texCoords;            // grown as needed and kept, so a steady
     std::vector<GLfloat> colors;             // battle allocates nothing per frame
 
+    void ReserveVertices();                  // arrays for the largest batch, pointed at (GL)
     void DrawBatch(const KERenderBatch &batch);
 };
 
