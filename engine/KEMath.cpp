@@ -1,10 +1,37 @@
 #include "engine/KEMath.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/KEPlane.h"
 #include "engine/KESegment.h"
+
+namespace {
+
+// glibc's random() rule on a state of the game's own: the 128 bytes of state
+// random() keeps by default, set up as srandom sets up its own.
+class RandomStream {
+public:
+    RandomStream() { initstate_r(1, state, sizeof state, &data); }
+    void Seed(unsigned seed) { srandom_r(seed, &data); }
+    long Next() {
+        int32_t r = 0;
+        random_r(&data, &r);
+        return r;
+    }
+
+private:
+    random_data data{};   // zeroed: initstate_r reads the old state pointer
+    char state[128];
+};
+
+RandomStream &Stream() {
+    static RandomStream stream;
+    return stream;
+}
+
+}  // namespace
 
 double SafeSqrt(double x) {
     if (x <= 0.0) return 0.0;
@@ -36,12 +63,16 @@ int RoundUpToPowerOfTwo(int n) {
     return r;
 }
 
+void SeedRandom(unsigned seed) { Stream().Seed(seed); }
+
+long RandomNumber() { return Stream().Next(); }
+
 int RandomRange(int a, int b) {
-    const long r = random() >> 16;
+    const long r = RandomNumber() >> 16;
     return a + int(r % (long(b) - a + 1));
 }
 
-float RandomFraction() { return float(random()) * (1.0f / 2147483648.0f); }
+float RandomFraction() { return float(RandomNumber()) * (1.0f / 2147483648.0f); }
 
 float RandomBetween(float a, float b) {
     const float r = RandomFraction();

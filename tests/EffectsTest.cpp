@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/KEMath.h"
 #include "engine/KETexture.h"
 #include "game/KEBillboard.h"
 #include "game/KEEmitter.h"
@@ -448,7 +449,7 @@ TEST_F(Effects, BurstQuadsFaceTheCameraTurnedBySpin) {
 
 TEST_F(Effects, RingBlastLivesBetween34And50UpdatesAtTheGamesFigures) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        srandom(seed);
+        SeedRandom(seed);
         KERingBlast *ring = new KERingBlast(KEVector3(5, 1, 2), 5.0f, KEColor(0.4f, 0.3f, 0.2f, 1.0f));
         int deathUpdate = 0;
         for (int n = 1; n <= 60 && !deathUpdate; ++n) {
