@@ -23,7 +23,8 @@ int RoundUpToPowerOfTwo(int n);
 // benchmarks goes through these functions, and every seeding through
 // SeedRandom: after SeedRandom(seed) the stream gives the very numbers
 // random() gives after srandom(seed) (and, never seeded, those of seed 1, as
-// random() does), but from a state of its own, drawn without random()'s lock.
+// random() does), but from a state of its own, drawn without random()'s lock
+// and without a call into the C library.
 void SeedRandom(unsigned seed);
 
 // The next number of the stream, 0 to 2^31 - 1: what random() would give.

@@ -116,7 +116,7 @@ TEST(Math, RandomRangeStaysInItsBoundsAndReachesThem) {
 // The game's stream is random()'s own after the same seed, to the last draw
 // (seed 0 included, which both take as 1), and seeding again starts it over.
 TEST(Math, TheSeededStreamGivesWhatRandomGivesAfterTheSameSeed) {
-    const unsigned seeds[] = {0u, 1u, 7u, 99u, 12345u, 0x80000000u, 0xffffffffu};
+    const unsigned seeds[] = {0u, 1u, 7u, 99u, 12345u, 127773u, 1766169600u, 0x80000000u, 0xdeadbeefu, 0xffffffffu};
     for (const unsigned seed : seeds) {
         SeedRandom(seed);
         srandom(seed);
