@@ -153,6 +153,23 @@ TEST(ParticleMaths, TinyProductsAreTheFloatProductToTheBit) {
     }
 }
 
+// Every product goes through double: floats of every size and sign, up to
+// products that overflow to infinity and down to those that round to 0.
+TEST(ParticleMaths, EveryProductIsTheFloatProductToTheBit) {
+    uint32_t x = 2463534242u;
+    auto next = [&x]() { x ^= x << 13; x ^= x >> 17; x ^= x << 5; return x; };
+    for (int i = 0; i < 1000000; ++i) {
+        float a, b;
+        const uint32_t bitsA = next(), bitsB = next();
+        std::memcpy(&a, &bitsA, sizeof a);
+        std::memcpy(&b, &bitsB, sizeof b);
+        if (std::isnan(a) || std::isnan(b)) continue;
+        volatile float va = a, vb = b;
+        const float want = va * vb;
+        ASSERT_EQ(Bits(want), Bits(ParticleProduct(a, b))) << a << " x " << b;
+    }
+}
+
 TEST(ParticleMaths, ASpinStepIsTheLibrarysTurnToTheBit) {
     // Half-angles about the bound below which the step takes the angle for
     // its sine and 1 for its cosine, and tiny ones down below the normal floats.
