@@ -17,6 +17,7 @@ KEBurst::~KEBurst() {}
 
 void KEBurst::StartAll() {
     spins.assign(kParticles, KEParticleSpin());
+    SetUpdateBlock(1, spins.data(), spins.size() * sizeof(KEParticleSpin));
     for (int i = 0; i < kParticles; ++i) Start(i);
 }
 

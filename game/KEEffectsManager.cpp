@@ -11,8 +11,12 @@ namespace {
 unsigned TextureName(const KETexture *texture) { return texture ? texture->textureName : 0; }
 
 // How far ahead of the update the next emitters are fetched into the cache:
-// they lie wherever the heap put them.
+// they lie wherever the heap put them. The emitter itself first (its first
+// kEmitterLines lines), then, once that has come, the blocks its update works
+// through.
 const size_t kLookAhead = 4;
+const size_t kBlockLookAhead = 2;
+const int kEmitterLines = 4;
 
 }  // namespace
 
@@ -31,7 +35,11 @@ void KEEffectsManager::Update() {
     size_t kept = 0;
     for (size_t i = 0; i < emitters.size(); ++i) {
         KEEmitter *emitter = emitters[i];
-        if (i + kLookAhead < emitters.size()) __builtin_prefetch(emitters[i + kLookAhead]);
+        if (i + kLookAhead < emitters.size()) {
+            const char *ahead = reinterpret_cast<const char *>(emitters[i + kLookAhead]);
+            for (int line = 0; line < kEmitterLines; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
+        if (i + kBlockLookAhead < emitters.size()) emitters[i + kBlockLookAhead]->PrefetchUpdate();
         if (!emitter->alive) {
             delete emitter;
             continue;

@@ -19,6 +19,7 @@ KEEmitter::KEEmitter(int count, int kind_)
         quadPointers.push_back(&quads[i]);
         KEEmitter::ResetParticle(i);
     }
+    SetUpdateBlock(0, particles.data(), particles.size() * sizeof(KEParticle));
     // The manager (made on first use) restarts the numbering when it is made,
     // so it must exist before this emitter's id is taken.
     id = KEResourceManager::Instance()->effectsManager->Register(this);

@@ -49,9 +49,33 @@ public:
 
     int Count() const { return static_cast<int>(particles.size()); }
 
+    // Asks the cache for what the next Update works through besides the
+    // emitter itself, so that it is on its way while the emitters before this
+    // one update: they lie wherever the heap put them, and an update of one
+    // is too short for the processor to see the pattern by itself.
+    void PrefetchUpdate() const {
+        for (const UpdateBlock &block : updateBlocks)
+            for (size_t offset = 0; offset < block.bytes; offset += kCacheLine)
+                __builtin_prefetch(block.data + offset, 1);
+    }
+
     static double GameTime();                    // the engine clock's game time, seconds (0 without a clock)
 
 protected:
+    static const size_t kCacheLine = 64;
+    // A block of memory Update reads and writes. Block 0 is the particles,
+    // which a subclass whose update leaves them be clears; block 1 is free
+    // for a subclass that keeps more beside them.
+    struct UpdateBlock {
+        const char *data = nullptr;
+        size_t bytes = 0;
+    };
+    UpdateBlock updateBlocks[2];
+    void SetUpdateBlock(int index, const void *data, size_t bytes) {
+        updateBlocks[index].data = static_cast<const char *>(data);
+        updateBlocks[index].bytes = bytes;
+    }
+
     static float ScaledStep();                   // the fixed step times the time scale, seconds
     static KETexture *LoadSprite(const char *name);  // "textures/..." under the data directory, flipped
     static KEBillboard *View();                  // the effects manager's view of the camera; null without one
