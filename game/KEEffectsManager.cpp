@@ -1,5 +1,7 @@
 #include "game/KEEffectsManager.h"
 
+#include <cstdint>
+
 #include "engine/KEMath.h"
 #include "engine/KETexture.h"
 #include "game/KEBillboard.h"
@@ -11,12 +13,19 @@ namespace {
 unsigned TextureName(const KETexture *texture) { return texture ? texture->textureName : 0; }
 
 // How far ahead of the update the next emitters are fetched into the cache:
-// they lie wherever the heap put them. The emitter itself first (its first
-// kEmitterLines lines), then, once that has come, the blocks its update works
-// through.
+// they lie wherever the heap put them. The emitter itself first (the lines
+// that hold its first kEmitterBytes bytes, where the update's fields are),
+// then, once that has come, the blocks its update works through.
 const size_t kLookAhead = 4;
 const size_t kBlockLookAhead = 2;
-const int kEmitterLines = 4;
+const uintptr_t kEmitterBytes = 256;
+const uintptr_t kLine = 64;
+
+void PrefetchEmitter(const KEEmitter *emitter) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(emitter);
+    for (uintptr_t line = start & ~(kLine - 1); line < start + kEmitterBytes; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void *>(line));
+}
 
 }  // namespace
 
@@ -35,10 +44,7 @@ void KEEffectsManager::Update() {
     size_t kept = 0;
     for (size_t i = 0; i < emitters.size(); ++i) {
         KEEmitter *emitter = emitters[i];
-        if (i + kLookAhead < emitters.size()) {
-            const char *ahead = reinterpret_cast<const char *>(emitters[i + kLookAhead]);
-            for (int line = 0; line < kEmitterLines; ++line) __builtin_prefetch(ahead + 64 * line);
-        }
+        if (i + kLookAhead < emitters.size()) PrefetchEmitter(emitters[i + kLookAhead]);
         if (i + kBlockLookAhead < emitters.size()) emitters[i + kBlockLookAhead]->PrefetchUpdate();
         if (!emitter->alive) {
             delete emitter;
