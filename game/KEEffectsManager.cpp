@@ -19,12 +19,12 @@ unsigned TextureName(const KETexture *texture) { return texture ? texture->textu
 const size_t kLookAhead = 4;
 const size_t kBlockLookAhead = 2;
 const uintptr_t kEmitterBytes = 256;
-const uintptr_t kLine = 64;
 
 void PrefetchEmitter(const KEEmitter *emitter) {
+    const uintptr_t line = KEEmitter::kCacheLine;
     const uintptr_t start = reinterpret_cast<uintptr_t>(emitter);
-    for (uintptr_t line = start & ~(kLine - 1); line < start + kEmitterBytes; line += kLine)
-        __builtin_prefetch(reinterpret_cast<const void *>(line));
+    for (uintptr_t at = start & ~(line - 1); at < start + kEmitterBytes; at += line)
+        __builtin_prefetch(reinterpret_cast<const void *>(at));
 }
 
 }  // namespace

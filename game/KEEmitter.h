@@ -54,6 +54,8 @@ public:
 
     int Count() const { return static_cast<int>(particles.size()); }
 
+    static const size_t kCacheLine = 64;         // bytes the processor fetches at a time
+
     // Asks the cache for what the next Update works through besides the
     // emitter itself, so that it is on its way while the emitters before this
     // one update: they lie wherever the heap put them, and an update of one
@@ -72,7 +74,6 @@ protected:
     // are made). Registers itself.
     KEEmitter(KEParticle *storage, int count, int kind);
 
-    static const size_t kCacheLine = 64;
     // A block of memory Update reads and writes. Block 0 is the particles,
     // which a subclass whose update leaves them be clears; block 1 is free
     // for a subclass that keeps more beside them.
