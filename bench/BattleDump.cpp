@@ -1,9 +1,10 @@
 // Writes the state of seeded battles to standard output, so two builds of the
 // game can be compared byte for byte: every 200 steps, each tank (team,
 // health, pose, turret, aim and box), each shell and barrier (pose and box),
-// the number of live effects, and one draw of random() that shows the stream
-// was drawn in the same order. Floats are printed as exact hex bits. A barrier
-// is dropped on the middle strip every 150 steps, so shells meet barriers too.
+// the number of live effects, and one draw of the game's random stream that
+// shows it was drawn in the same order. Floats are printed as exact hex bits.
+// A barrier is dropped on the middle strip every 150 steps, so shells meet
+// barriers too.
 //
 //   BattleDump [PER_SIDE ...]     default: 10 100 500, 2000 steps each
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/KEMath.h"
 #include "engine/KEResourceManager.h"
 #include "game/KEBarrier.h"
 #include "game/KEBullet.h"
@@ -79,7 +81,7 @@ void Dump(int perSide, int step) {
                 world.playerArmy, world.enemyArmy, world.tanks.size(), world.objects.size(), effects);
     DumpTanks(world);
     DumpObjects(world);
-    std::printf("random %ld\n", random());
+    std::printf("random %ld\n", RandomNumber());
 }
 
 void DropBarrier(int index) {

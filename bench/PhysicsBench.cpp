@@ -124,7 +124,7 @@ class Battle {
 public:
     // perSide tanks in each army; spread: how much wider than the game's the arena is.
     Battle(int perSide, float spread) : spread(spread) {
-        srandom(12345);
+        SeedRandom(12345);
         world = PhysicsWorldCreate();
         PhysicsWorldSetMinimumFrameRate(world, 40.0f);
         tankGroup = PhysicsMaterialCreateGroupId(world);

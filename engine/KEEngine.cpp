@@ -16,6 +16,7 @@
 #include "engine/KEFrameCounter.h"
 #include "engine/KEInput.h"
 #include "engine/KEMainLoop.h"
+#include "engine/KEMath.h"
 #include "engine/KETicks.h"
 #include "engine/KETimer.h"
 #include "engine/KETimerList.h"
@@ -33,7 +34,7 @@ KEEngine *KEEngine::Instance() {
 }
 
 void KEEngine::Init() {
-    srandom(unsigned(time(nullptr)));
+    SeedRandom(unsigned(time(nullptr)));
     paused = 0;
     polygonMode = GL_FILL;
     timer = new KETimer();

@@ -19,10 +19,21 @@ int IntersectSegmentPlane(const KESegment &segment, const KEPlane &plane, KEVect
 // the largest power of two an int holds (no texture comes near it).
 int RoundUpToPowerOfTwo(int n);
 
-// Whole number in [a, b] (b >= a) from random() >> 16.
+// The game's one random stream. Every draw of the game, its tests and its
+// benchmarks goes through these functions, and every seeding through
+// SeedRandom: after SeedRandom(seed) the stream gives the very numbers
+// random() gives after srandom(seed) (and, never seeded, those of seed 1, as
+// random() does), but from a state of its own, drawn without random()'s lock
+// and without a call into the C library.
+void SeedRandom(unsigned seed);
+
+// The next number of the stream, 0 to 2^31 - 1: what random() would give.
+long RandomNumber();
+
+// Whole number in [a, b] (b >= a) from RandomNumber() >> 16.
 int RandomRange(int a, int b);
 
-// Random fraction r: random() as a float times 2^-31, so 0 <= r <= 1.
+// Random fraction r: RandomNumber() as a float times 2^-31, so 0 <= r <= 1.
 float RandomFraction();
 
 // a + r (b - a) with r a fresh RandomFraction().

@@ -9,14 +9,19 @@ const float kLife = 0.8f;   // at birth; the quads' alpha
 }  // namespace
 
 KEBurst::KEBurst(int kind_, const KEVector3 &position_, float size_, const Figures &figures_)
-    : KEEmitter(kParticles, kind_), size(size_), figures(figures_) {
+    : KEEmitter(particleBlock, kParticles, kind_), size(size_), spins(spinBlock, kParticles),
+      figures(figures_) {
+    // The base rule first, as for every emitter: StartAll starts them again,
+    // but these draws belong to the stream.
+    for (int i = 0; i < kParticles; ++i) KEEmitter::ResetParticle(i);
+    SetUpdateBlock(1, spinBlock, sizeof spinBlock);
     position = position_;
 }
 
 KEBurst::~KEBurst() {}
 
 void KEBurst::StartAll() {
-    spins.assign(kParticles, KEParticleSpin());
+    for (KEParticleSpin &spin : spins) spin = KEParticleSpin();
     for (int i = 0; i < kParticles; ++i) Start(i);
 }
 

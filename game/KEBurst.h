@@ -1,9 +1,8 @@
 #ifndef KE_BURST_H
 #define KE_BURST_H
 
-#include <vector>
-
 #include "game/KEEmitter.h"
+#include "game/KEFixedArray.h"
 #include "game/KEParticleSpin.h"
 
 // The common design of explosions and smoke clouds: every particle starts at
@@ -26,7 +25,7 @@ public:
     };
 
     float size;                          // S: sizes and speeds scale with it
-    std::vector<KEParticleSpin> spins;   // spins[i] belongs to particle i
+    KEFixedArray<KEParticleSpin> spins;  // spins[i] belongs to particle i
 
     ~KEBurst() override;
 
@@ -65,6 +64,11 @@ protected:
 
 private:
     const Figures figures;
+    // The particles and their spins, inside the effect object right after
+    // what its update reads of it: the update works through one block.
+    KEParticle particleBlock[kParticles];
+    KEParticleSpin spinBlock[kParticles];
+
     void Start(int index);
 };
 

@@ -196,15 +196,15 @@ TEST_F(BattleTest, SpawnPointsDrawTheirXFirstAndOthersDrawNothing) {
     struct Case { int team; float zMin; bool draws; };
     const Case cases[] = {{KE_TEAM_PLAYER, 350.0f, true}, {KE_TEAM_ENEMY, -450.0f, true}, {2, 0.0f, false}};
     for (const Case &c : cases) {
-        srandom(77);
+        SeedRandom(77);
         const KEVector3 p = KEGround::RandomSpawnPoint(c.team);
-        srandom(77);
+        SeedRandom(77);
         const float r1 = RandomFraction();
         const float r2 = RandomFraction();
         if (!c.draws) {
             EXPECT_EQ(p.x, 0.0f);
             EXPECT_EQ(p.z, 0.0f);
-            srandom(77);
+            SeedRandom(77);
             EXPECT_EQ(RandomFraction(), r1);  // the stream was not touched
             continue;
         }
@@ -216,7 +216,7 @@ TEST_F(BattleTest, SpawnPointsDrawTheirXFirstAndOthersDrawNothing) {
 
 TEST_F(BattleTest, ASeededBattleRepeats) {
     auto trace = [this]() {
-        srandom(99);
+        SeedRandom(99);
         KETimer::Instance()->gameTime = 0.0;
         World()->NewGame(10, 10);
         std::vector<float> values;

@@ -11,6 +11,7 @@
 
 #include "engine/KECamera.h"
 #include "engine/KEEngine.h"
+#include "engine/KEMath.h"
 #include "engine/KEResourceManager.h"
 #include "engine/KETimer.h"
 #include "engine/KETimerList.h"
@@ -32,7 +33,7 @@ public:
         engine->timer->gameTime = 0.0;
         engine->timerList->throttles.clear();
         KEResourceManager::Instance()->Reset();
-        srandom(seed);
+        SeedRandom(seed);
         LookDown(camera);
         KEWorld::Instance()->camera = &camera;
     }

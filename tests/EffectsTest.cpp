@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/KEMath.h"
 #include "engine/KETexture.h"
 #include "game/KEBillboard.h"
 #include "game/KEEmitter.h"
@@ -149,6 +150,23 @@ TEST(ParticleMaths, TinyProductsAreTheFloatProductToTheBit) {
             const float want = va * vb;
             EXPECT_EQ(Bits(want), Bits(ParticleProduct(a, b))) << a << " x " << b;
         }
+    }
+}
+
+// Every product goes through double: floats of every size and sign, up to
+// products that overflow to infinity and down to those that round to 0.
+TEST(ParticleMaths, EveryProductIsTheFloatProductToTheBit) {
+    uint32_t x = 2463534242u;
+    auto next = [&x]() { x ^= x << 13; x ^= x >> 17; x ^= x << 5; return x; };
+    for (int i = 0; i < 1000000; ++i) {
+        float a, b;
+        const uint32_t bitsA = next(), bitsB = next();
+        std::memcpy(&a, &bitsA, sizeof a);
+        std::memcpy(&b, &bitsB, sizeof b);
+        if (std::isnan(a) || std::isnan(b)) continue;
+        volatile float va = a, vb = b;
+        const float want = va * vb;
+        ASSERT_EQ(Bits(want), Bits(ParticleProduct(a, b))) << a << " x " << b;
     }
 }
 
@@ -448,7 +466,7 @@ TEST_F(Effects, BurstQuadsFaceTheCameraTurnedBySpin) {
 
 TEST_F(Effects, RingBlastLivesBetween34And50UpdatesAtTheGamesFigures) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        srandom(seed);
+        SeedRandom(seed);
         KERingBlast *ring = new KERingBlast(KEVector3(5, 1, 2), 5.0f, KEColor(0.4f, 0.3f, 0.2f, 1.0f));
         int deathUpdate = 0;
         for (int n = 1; n <= 60 && !deathUpdate; ++n) {

@@ -2,9 +2,9 @@
 #define KE_TESTS_HEADLESS_BATTLE_H
 
 // A battle run in-process without a window: the engine's services on a fake
-// millisecond clock, the game's data from the build, random() seeded, and one
-// step = 10 ms of ticks, the clock's update and the world update. Shared by
-// the battle tests and the battle benchmark.
+// millisecond clock, the game's data from the build, the random stream
+// seeded, and one step = 10 ms of ticks, the clock's update and the world
+// update. Shared by the battle tests and the battle benchmark.
 
 #include <cmath>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "engine/KECamera.h"
 #include "engine/KEEngine.h"
 #include "engine/KEInput.h"
+#include "engine/KEMath.h"
 #include "engine/KEPreferences.h"
 #include "engine/KETicks.h"
 #include "engine/KETimer.h"
@@ -34,7 +35,7 @@ public:
     static uint32_t FakeTicks() { return Ticks(); }
 
     // The engine on the fake clock, no battle, the clock at game time 0 with
-    // steps of exactly 0.01 s, random() seeded.
+    // steps of exactly 0.01 s, the random stream seeded.
     static void Start(unsigned seed) {
         KETicks::SetSource(FakeTicks);
         gPreferences.dataDirectory = std::string(KE_BUILD_DATA) + "/";
@@ -46,7 +47,7 @@ public:
         ClearInput();
         Settle();
         KETimer::Instance()->gameTime = 0.0;
-        srandom(seed);
+        SeedRandom(seed);
     }
 
     static KEWorld *World() { return KEWorld::Instance(); }

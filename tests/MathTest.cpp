@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "engine/KEColor.h"
@@ -95,7 +96,7 @@ TEST(Math, TriangleNormalFacesTheViewerOfCounterClockwiseFaces) {
 }
 
 TEST(Math, RandomRangeStaysInItsBoundsAndReachesThem) {
-    srandom(7);
+    SeedRandom(7);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(3, RandomRange(3, 3));
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
@@ -109,6 +110,21 @@ TEST(Math, RandomRangeStaysInItsBoundsAndReachesThem) {
         const float f = RandomBetween(2.0f, 4.0f);
         ASSERT_GE(f, 2.0f);
         ASSERT_LE(f, 4.0f);
+    }
+}
+
+// The game's stream is random()'s own after the same seed, to the last draw
+// (seed 0 included, which both take as 1), and seeding again starts it over.
+TEST(Math, TheSeededStreamGivesWhatRandomGivesAfterTheSameSeed) {
+    const unsigned seeds[] = {0u, 1u, 7u, 99u, 12345u, 127773u, 1766169600u, 0x80000000u, 0xdeadbeefu, 0xffffffffu};
+    for (const unsigned seed : seeds) {
+        SeedRandom(seed);
+        srandom(seed);
+        for (int i = 0; i < 100000; ++i) ASSERT_EQ(random(), RandomNumber()) << seed << " draw " << i;
+        SeedRandom(seed);
+        srandom(seed);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(float(random()) * (1.0f / 2147483648.0f), RandomFraction()) << seed << " draw " << i;
     }
 }
 
