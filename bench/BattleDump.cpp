@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchData.h"
 #include "engine/KEMath.h"
 #include "engine/KEResourceManager.h"
 #include "game/KEBarrier.h"
@@ -107,6 +108,7 @@ int main(int argc, char **argv) {
     std::vector<int> sides;
     for (int i = 1; i < argc; ++i) sides.push_back(std::atoi(argv[i]));
     if (sides.empty()) sides = {10, 100, 500};
+    if (!BenchDataPresent("BattleDump")) return 1;
     for (int perSide : sides) RunBattle(perSide);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "bench/BenchData.h"
 #include "tests/GLTestWindow.h"
 #include "tests/HeadlessBattle.h"
 
@@ -137,6 +138,7 @@ void Summarise() {
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!BenchDataPresent("FrameBench")) return 1;
     benchmark::RunSpecifiedBenchmarks();
     Summarise();
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchData.h"
 #include "tests/GLTestWindow.h"
 #include "tests/HeadlessBattle.h"
 
@@ -71,6 +72,7 @@ int main(int argc, char **argv) {
     std::vector<int> sides;
     for (int i = 2; i < argc; ++i) sides.push_back(std::atoi(argv[i]));
     if (sides.empty()) sides = {10, 100, 500};
+    if (!BenchDataPresent("FrameDump")) return 1;
     if (!ketest::OpenGLWindow(kWidth, kHeight)) {
         std::fprintf(stderr, "FrameDump: no display for the %dx%d window\n", kWidth, kHeight);
         return 1;
