@@ -14,7 +14,11 @@ class KEBillboard;
 // kept beside particle i of its emitter. Both effects grow, spin, brake and
 // build their quads through these functions; they differ only in figures.
 struct KEParticleSpin {
-    KEQuaternion rotation;    // the sprite's turn about the view axis
+    // The sprite's turn about the view axis: the unit quaternion (0, 0, z, w).
+    // Its x and y start at +0 and every step keeps them so, so only z and w are
+    // kept and turned.
+    float turnZ = 0.0f;
+    float turnW = 1.0f;
     float spinRate = 0.0f;    // radians per second of scaled time
     float sizeLimit = 0.0f;   // braking starts once the size reaches it
     float growthRate = 0.0f;  // size units per second of scaled time
@@ -28,6 +32,12 @@ struct KEParticleSpin {
     // Starts a sprite of starting size s0: a random turn of 0 to pi/2, the given
     // spin rate, growth growthPerSize x s0 and a size limit of s0 (1 + r).
     void Start(float s0, float rate, float growthPerSize);
+
+    KEQuaternion Rotation() const { return KEQuaternion(0.0f, 0.0f, turnZ, turnW); }
+    void SetRotation(const KEQuaternion &turn) {  // a turn about the view axis: x and y are 0
+        turnZ = turn.z;
+        turnW = turn.w;
+    }
 
     // One step of dt seconds: grows the particle, turns the sprite and, from
     // the size limit on, multiplies the velocity by 0.8 and the spin rate by
@@ -45,9 +55,9 @@ struct KEParticleSpin {
                 s = std::sin(h);
                 c = std::cos(h);
             }
-            const KEQuaternion r = rotation;
-            rotation = KEQuaternion(c * r.x - ParticleProduct(s, r.y), c * r.y + ParticleProduct(s, r.x),
-                                    c * r.z + ParticleProduct(s, r.w), c * r.w - ParticleProduct(s, r.z));
+            const float z = turnZ, w = turnW;
+            turnZ = c * z + ParticleProduct(s, w);
+            turnW = c * w - ParticleProduct(s, z);
         }
         if (particle.size >= sizeLimit) {
             KEVector3 &v = particle.velocity;

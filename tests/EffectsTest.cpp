@@ -177,18 +177,20 @@ TEST(ParticleMaths, ASpinStepIsTheLibrarysTurnToTheBit) {
                                 1.0e-20f, 1.0e-39f, 1.0e-45f};
     for (float h : halfAngles) {
         KEParticleSpin spin;
-        spin.rotation = KEQuaternion::FromAxisAngle(0.7f, KEVector3(0, 0, 1));
+        spin.SetRotation(KEQuaternion::FromAxisAngle(0.7f, KEVector3(0, 0, 1)));
         spin.spinRate = h;          // with dt 2 the half-angle is the rate itself
         spin.sizeLimit = 1e30f;     // no braking
         KEParticle particle;
         particle.size = 1.0f;
-        const KEQuaternion r = spin.rotation;
+        const KEQuaternion r = spin.Rotation();
         spin.Grow(particle, 2.0f, 0.5f);
         volatile float vh = h;
         const float s = std::sin(vh), c = std::cos(vh);
-        EXPECT_EQ(Bits(c * r.z + s * r.w), Bits(spin.rotation.z)) << h;
-        EXPECT_EQ(Bits(c * r.w - s * r.z), Bits(spin.rotation.w)) << h;
-        EXPECT_EQ(Bits(c * r.x - s * r.y), Bits(spin.rotation.x)) << h;
+        const KEQuaternion turned = spin.Rotation();
+        EXPECT_EQ(Bits(c * r.z + s * r.w), Bits(turned.z)) << h;
+        EXPECT_EQ(Bits(c * r.w - s * r.z), Bits(turned.w)) << h;
+        EXPECT_EQ(Bits(c * r.x - s * r.y), Bits(turned.x)) << h;
+        EXPECT_EQ(Bits(c * r.y + s * r.x), Bits(turned.y)) << h;
     }
 }
 
