@@ -59,11 +59,13 @@ public:
     // Asks the cache for what the next Update works through besides the
     // emitter itself, so that it is on its way while the emitters before this
     // one update: they lie wherever the heap put them, and an update of one
-    // is too short for the processor to see the pattern by itself.
+    // is too short for the processor to see the pattern by itself. Into the
+    // second-level cache: a burst's block is some twenty lines, more than the
+    // first level has room to fetch at once.
     void PrefetchUpdate() const {
         for (const UpdateBlock &block : updateBlocks)
             for (size_t offset = 0; offset < block.bytes; offset += kCacheLine)
-                __builtin_prefetch(block.data + offset, 1);
+                __builtin_prefetch(block.data + offset, 1, 2);
     }
 
     static double GameTime();                    // the engine clock's game time, seconds (0 without a clock)
