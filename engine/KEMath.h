@@ -1,6 +1,7 @@
 #ifndef KE_MATH_H
 #define KE_MATH_H
 
+#include "engine/KERandomStream.h"
 #include "engine/KEVector3.h"
 
 class KESegment;
@@ -28,15 +29,18 @@ int RoundUpToPowerOfTwo(int n);
 void SeedRandom(unsigned seed);
 
 // The next number of the stream, 0 to 2^31 - 1: what random() would give.
-long RandomNumber();
+inline long RandomNumber() { return KERandomStream::Game().Next(); }
 
 // Whole number in [a, b] (b >= a) from RandomNumber() >> 16.
 int RandomRange(int a, int b);
 
 // Random fraction r: RandomNumber() as a float times 2^-31, so 0 <= r <= 1.
-float RandomFraction();
+inline float RandomFraction() { return float(RandomNumber()) * (1.0f / 2147483648.0f); }
 
 // a + r (b - a) with r a fresh RandomFraction().
-float RandomBetween(float a, float b);
+inline float RandomBetween(float a, float b) {
+    const float r = RandomFraction();
+    return a + r * (b - a);
+}
 
 #endif
