@@ -325,9 +325,10 @@ void PhysicsWorld::ApplyForces() {
 
 // ---- 4. Solve and integrate ---------------------------------------------------------
 
-// The sub-step's force and torque of each body from first on go into its motion.
+// The sub-step's force and torque of each body from first on go into its
+// motion, once: bodies pushed already this sub-step are passed by.
 void PhysicsWorld::PushFrom(size_t first, float dt) {
-    for (size_t i = first; i < bodies.size(); ++i) {
+    for (size_t i = std::max(first, pushedBodies); i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
         Push(bodies[i], dt, subSteps);
     }

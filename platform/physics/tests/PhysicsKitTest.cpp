@@ -834,11 +834,17 @@ TEST_F(Kit, ATransformCallbackSeesTheSubStepsPushOfEveryBodyEvenALaterOne) {
     const float drift[3] = {1, 0, 0};
     PhysicsBodySetVelocity(first, drift);
     PhysicsBodySetTransformCallback(first, TransformThatReadsTheVictim);
+    // A second moving body with a callback of its own: the push of the later
+    // one is made once, however many callbacks come before it.
+    PhysicsBodyHandle second = MakeBox("second", ga, 1, 0, 25, 0);
+    PhysicsBodySetVelocity(second, drift);
+    PhysicsBodySetTransformCallback(second, Transform);
     PhysicsBodyHandle later = MakeBox("later", gb, 2, 0, 50, 0);
     PhysicsBodySetForceAndTorqueCallback(later, PushDown);
     record.victim = later;
     Step();
     EXPECT_EQ(1, Count("transform first"));
+    EXPECT_EQ(1, Count("transform second"));
     EXPECT_FLOAT_EQ(-10.0f * 0.01f / 2.0f, seenSpeed);
     EXPECT_FLOAT_EQ(seenSpeed, Vz(later));
 }
