@@ -9,6 +9,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -152,6 +153,14 @@ struct PhysicsBody {
 
 namespace physics_kit {
 
+// Asks for every cache line of the bytes from `from` on.
+inline void PrefetchSpan(const void *from, size_t bytes) {
+    if (bytes == 0) return;
+    const uintptr_t line = 64, first = reinterpret_cast<uintptr_t>(from) / line;
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(from) + bytes - 1) / line;
+    for (uintptr_t at = first; at <= last; ++at) __builtin_prefetch(reinterpret_cast<const void *>(at * line));
+}
+
 // The fields every sub-step's walks over all bodies read come first, in the
 // record's first two cache lines, so a walk that passes a body by (a tank
 // standing where it stood) touches those two lines and no more.
@@ -220,19 +229,13 @@ struct alignas(64) Body {
         __builtin_prefetch(reinterpret_cast<const char *>(this) + 64);
     }
     // Asks for what moving the body reads and writes: its pose.
-    void PrefetchPose() const {
-        const char *pose = reinterpret_cast<const char *>(&object.getWorldTransform());
-        __builtin_prefetch(pose);
-        __builtin_prefetch(pose + sizeof(btTransform) - 1);
-    }
+    void PrefetchPose() const { PrefetchSpan(&object.getWorldTransform(), sizeof(btTransform)); }
     // Asks for what taking its box reads and writes: the pose, the boxes, the
     // partners and the broadphase handle.
     void PrefetchBox() const {
         PrefetchPose();
         const char *from = reinterpret_cast<const char *>(&aabbMin);
-        const char *to = reinterpret_cast<const char *>(&proxy + 1);
-        for (const char *line = from; line < to; line += 64) __builtin_prefetch(line);
-        __builtin_prefetch(to - 1);
+        PrefetchSpan(from, size_t(reinterpret_cast<const char *>(&proxy + 1) - from));
     }
 };
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 using namespace physics_kit;
 
@@ -32,18 +31,7 @@ void PrefetchAhead(const std::vector<Body *> &list, size_t i) {
 }
 
 // Asks for a broadphase proxy, which the broadphase reads when its box moves.
-void PrefetchProxy(const btBroadphaseProxy *proxy) {
-    __builtin_prefetch(proxy);
-    __builtin_prefetch(reinterpret_cast<const char *>(proxy) + sizeof(btDbvtProxy) - 1);
-}
-
-// Asks for every cache line of the bytes from `from` on.
-void PrefetchSpan(const char *from, size_t bytes) {
-    if (bytes == 0) return;
-    const uintptr_t line = 64, first = reinterpret_cast<uintptr_t>(from) / line;
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(from) + bytes - 1) / line;
-    for (uintptr_t at = first; at <= last; ++at) __builtin_prefetch(reinterpret_cast<const void *>(at * line));
-}
+void PrefetchProxy(const btBroadphaseProxy *proxy) { PrefetchSpan(proxy, sizeof(btDbvtProxy)); }
 
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
