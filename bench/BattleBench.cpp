@@ -15,7 +15,6 @@
 #include <cstdio>
 
 #include "bench/BenchCollector.h"
-#include "bench/BenchData.h"
 
 #include "tests/HeadlessBattle.h"
 
@@ -100,12 +99,7 @@ BENCHMARK(BM_Step)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benc
     ->Iterations(kStepsPerRepetition)->Repetitions(kStepRepetitions);
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!BenchDataPresent("BattleBench")) return 1;
-    BenchCollector collector("mean");
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    if (collector.times.count("BM_Step")) SummariseSteps(collector.times.at("BM_Step"));
-    benchmark::Shutdown();
-    return 0;
+    return BenchCollector::Main(argc, argv, "BattleBench", "mean", [](const auto &times) {
+        if (times.count("BM_Step")) SummariseSteps(times.at("BM_Step"));
+    });
 }

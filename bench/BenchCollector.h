@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchData.h"
+
 class BenchCollector : public benchmark::ConsoleReporter {
 public:
     explicit BenchCollector(std::string aggregate) : aggregate(std::move(aggregate)) {}
@@ -26,6 +28,21 @@ public:
     static int AllowedCores() {
         cpu_set_t cpus;
         return sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+    }
+
+    // The whole of a benchmark program over the game's data: runs the
+    // benchmarks the command line names, keeping the aggregate of each, and
+    // hands the times to summarise(times) at the end.
+    template <class Summarise>
+    static int Main(int argc, char **argv, const char *program, const char *aggregate, Summarise summarise) {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        if (!BenchDataPresent(program)) return 1;
+        BenchCollector collector(aggregate);
+        benchmark::RunSpecifiedBenchmarks(&collector);
+        summarise(collector.times);
+        benchmark::Shutdown();
+        return 0;
     }
 
     void ReportRuns(const std::vector<Run> &runs) override {

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "bench/BenchCollector.h"
-#include "bench/BenchData.h"
 #include "engine/KECollisionCache.h"
 #include "engine/KEMath.h"
 #include "engine/KEPreferences.h"
@@ -254,12 +253,7 @@ void Summarise(const std::string &what, const std::map<long, double> &us) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!BenchDataPresent("PhysicsBench")) return 1;
-    BenchCollector collector("median");
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    for (const auto &entry : collector.times) Summarise(entry.first, entry.second);
-    benchmark::Shutdown();
-    return 0;
+    return BenchCollector::Main(argc, argv, "PhysicsBench", "median", [](const auto &times) {
+        for (const auto &entry : times) Summarise(entry.first, entry.second);
+    });
 }
