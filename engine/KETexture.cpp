@@ -129,8 +129,10 @@ int LoadTexture(KETexture **texture, const std::string &file, int flip) {
     return KEResourceManager::Instance()->textureCache->Get(texture, file, flip);
 }
 
+unsigned int TextureName(const KETexture *texture) { return texture ? texture->textureName : 0; }
+
 void BindTexture(const KETexture *texture, int unit) {
-    if (!texture || texture->textureName == 0) {
+    if (TextureName(texture) == 0) {
         glDisable(GL_TEXTURE_2D);
         return;
     }
@@ -145,7 +147,7 @@ void BindTexture(const KETexture *texture, int unit) {
 }
 
 void SwitchTexture(const KETexture *from, const KETexture *to) {
-    const GLuint before = from ? from->textureName : 0, after = to ? to->textureName : 0;
+    const GLuint before = TextureName(from), after = TextureName(to);
     if (after == 0) {
         if (before != 0) glDisable(GL_TEXTURE_2D);
         return;

@@ -37,6 +37,9 @@ bool KEHasGLContext();
 // compressTextures is 1); the new GL name, left bound, or 0 on failure.
 unsigned int UploadTexture(SDL_Surface *image, int flip);
 
+// The OpenGL name of a texture record; 0 for none (null, or never uploaded).
+unsigned int TextureName(const KETexture *texture);
+
 // Binds the texture on the unit for drawing; a null texture (or name 0)
 // switches 2D texturing off on the active unit instead.
 void BindTexture(const KETexture *texture, int unit);

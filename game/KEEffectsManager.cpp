@@ -10,9 +10,6 @@
 
 namespace {
 
-// The OpenGL name of a texture record; 0 for none.
-unsigned TextureName(const KETexture *texture) { return texture ? texture->textureName : 0; }
-
 // How far ahead of the update the next emitters are fetched into the cache:
 // they lie wherever the heap put them. The emitter itself first (the lines
 // that hold its first kEmitterBytes bytes, where the update's fields are),
