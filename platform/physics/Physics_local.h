@@ -224,10 +224,7 @@ struct alignas(64) Body {
     bool Movable() const { return invMass > 0 && !frozen && !dead && !tree; }
     void Wake() { frozen = false; restSteps = 0; }
     // Asks for the body's first two lines ahead of a walk that reads them.
-    void Prefetch() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(reinterpret_cast<const char *>(this) + 64);
-    }
+    void Prefetch() const { PrefetchSpan(this, 128); }
     // Asks for what moving the body reads and writes: its pose.
     void PrefetchPose() const { PrefetchSpan(&object.getWorldTransform(), sizeof(btTransform)); }
     // Asks for what taking its box reads and writes: the pose, the boxes, the

@@ -25,9 +25,14 @@ const float kStaticSlip = 0.1f;           // below this sliding speed static fri
 
 const size_t kAhead = 8;                  // bodies a walk asks for ahead of the one it reads
 
+// The body `distance` places after place i in the list; null past its end.
+const Body *BodyAhead(const std::vector<Body *> &list, size_t i, size_t distance) {
+    return i + distance < list.size() ? list[i + distance] : nullptr;
+}
+
 // Asks for the body kAhead places on in the list while the walk reads this one.
 void PrefetchAhead(const std::vector<Body *> &list, size_t i) {
-    if (i + kAhead < list.size()) list[i + kAhead]->Prefetch();
+    if (const Body *next = BodyAhead(list, i, kAhead)) next->Prefetch();
 }
 
 // Asks for a broadphase proxy, which the broadphase reads when its box moves.
@@ -189,14 +194,9 @@ void PhysicsWorld::UpdateBroadphase() {
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     for (size_t i = 0; i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
-        if (i + kAhead / 2 < bodies.size()) {
-            const Body *next = bodies[i + kAhead / 2];
-            if (next->dirty) next->PrefetchBox();
-        }
-        if (i + kAhead / 4 < bodies.size()) {
-            const Body *next = bodies[i + kAhead / 4];
-            if (next->dirty && next->proxy) PrefetchProxy(next->proxy);
-        }
+        if (const Body *next = BodyAhead(bodies, i, kAhead / 2); next && next->dirty) next->PrefetchBox();
+        if (const Body *next = BodyAhead(bodies, i, kAhead / 4); next && next->dirty && next->proxy)
+            PrefetchProxy(next->proxy);
         Body *b = bodies[i];
         if (!b->dirty) continue;
         b->dirty = false;
@@ -298,10 +298,9 @@ void PhysicsWorld::KeepPoint(const PhysicsContact &c) {
 void PhysicsWorld::ApplyForces() {
     for (size_t i = 0; i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
-        if (i + kAhead / 2 < bodies.size()) {
+        if (const Body *next = BodyAhead(bodies, i, kAhead / 2)) {
             // The callback reads the body's handle and, most likely, its
-            // user's record, and the pose of a body in motion.
-            const Body *next = bodies[i + kAhead / 2];
+            // user's record, and the pose and box of a body in motion.
             __builtin_prefetch(next->handle);
             if (next->userData) PrefetchSpan(static_cast<const char *>(next->userData) + next->userFrom, next->userBytes);
             if (!next->velocity.isZero()) next->PrefetchBox();
@@ -358,10 +357,8 @@ void PhysicsWorld::Solve(float dt) {
 void PhysicsWorld::Integrate(float dt) {
     for (size_t i = 0; i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
-        if (i + kAhead / 2 < bodies.size()) {
-            const Body *next = bodies[i + kAhead / 2];
-            if (!next->velocity.isZero() || !next->omega.isZero()) next->PrefetchPose();
-        }
+        const Body *next = BodyAhead(bodies, i, kAhead / 2);
+        if (next && (!next->velocity.isZero() || !next->omega.isZero())) next->PrefetchPose();
         Body *b = bodies[i];
         if (pushedBodies <= i) {
             Push(b, dt, subSteps);
