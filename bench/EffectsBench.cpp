@@ -15,6 +15,7 @@
 
 #include <GL/glu.h>
 
+#include "bench/BenchCollector.h"
 #include "engine/KEPreferences.h"
 #include "game/KEExplosion.h"
 #include "game/KEObject.h"
@@ -184,3 +185,7 @@ BENCHMARK(BM_DrawSmallSprites)->RangeMultiplier(10)->Range(10, 1000)->Complexity
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawLargeSprites)->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv) {
+    return BenchCollector::Main(argc, argv, "EffectsBench", "mean", [](const auto &) {});
+}

@@ -18,7 +18,7 @@
 #include <map>
 #include <string>
 
-#include "bench/BenchData.h"
+#include "bench/BenchCollector.h"
 #include "tests/GLTestWindow.h"
 #include "tests/HeadlessBattle.h"
 
@@ -136,11 +136,5 @@ void Summarise() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!BenchDataPresent("FrameBench")) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Summarise();
-    benchmark::Shutdown();
-    return 0;
+    return BenchCollector::Main(argc, argv, "FrameBench", "mean", [](const auto &) { Summarise(); });
 }

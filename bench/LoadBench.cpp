@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/BenchCollector.h"
 #include "engine/KEModel.h"
 #include "engine/KEModelCache.h"
 #include "engine/KEPreferences.h"
@@ -84,7 +85,5 @@ BENCHMARK(TexturesCached);
 int main(int argc, char **argv) {
     gPreferences.logOutput = 0;  // one line per load would drown the figures
     if (!OpenWindow()) std::fprintf(stderr, "LoadBench: no OpenGL window; textures will not upload\n");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchCollector::Main(argc, argv, "LoadBench", "mean", [](const auto &) {});
 }
