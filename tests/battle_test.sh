@@ -10,9 +10,8 @@
 # base y 55 to 108 and the player's y 491 to 545.
 source "$(dirname "$0")/lib/gametest.sh"
 
-# Colours the game's data paints (with a tolerance per channel): the olive top
-# of a tank hull, the yellow top of a barrier.
-hull="110 123 72 10"
+# The yellow top of a barrier, with a tolerance per channel (the hull's olive
+# is gametest.sh's $hull).
 barrier="140 117 40 20"
 
 span() { "$px" span "$work/$1.ppm" "$2"; }

@@ -10,35 +10,18 @@
 # result title centred on x 400 near y 265; the enemy base is y 55 to 108.
 source "$(dirname "$0")/lib/gametest.sh"
 
-hull="110 123 72 10"  # the olive top of a tank hull, with a tolerance per channel
-
-barRed() { "$px" region "$work/$1.ppm" 200 548 400 18 | cut -d' ' -f1; }  # mean red under the bar
 lineInk() { count "$1" 40 545 200 25 255 255 255 40; }              # white text on the bar
 titleInk() { count "$1" 250 245 300 35 224 224 224 30; }            # the result title's white
-enemyHulls() { count "$1" 90 25 620 105 $hull; }  # the base, with tanks at its edges whole
 # Keys at xdotool's own pace: each goes down and up within a few milliseconds.
 tap() { xdotool key "$1"; }
 typeKeys() { xdotool key "$@"; }
-# wait_for WHAT TEST...: grabs frame "now" until TEST holds, for at most 5 s.
-wait_for() {
-  local what=$1 i
-  shift
-  for i in $(seq 1 50); do
-    grab now
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "$what"
-}
-isOpen() { (( $(barRed now) < 55 )); }
-isClosed() { (( $(barRed now) > 65 )); }
 showsResult() { (( $(titleInk now) > 300 )); }
 # mapBattle N: "/map N" typed into a freshly opened console; the console closes.
 mapBattle() {
   tap grave
-  wait_for "backquote did not open the console" isOpen
+  wait_for 5 "backquote did not open the console" isOpen
   typeKeys slash m a p space "$1" Return
-  wait_for "\"/map $1\" left the console open" isClosed
+  wait_for 5 "\"/map $1\" left the console open" isClosed
   sleep 0.3
   grab "map$1"
 }
@@ -58,21 +41,21 @@ export LP_NUM_THREADS=2  # tests run side by side: the renderer shares the cores
 ke_start_game_800x600
 
 # The first battle is on screen with the console closed and no result.
-wait_for "the first battle never showed" eval '(( $(enemyHulls now) > 150 ))'
+wait_for 5 "the first battle never showed" eval '(( $(enemyHulls now) > 150 ))'
 isClosed || fail "the console bar shows before backquote (mean red $(barRed now))"
 showsResult && fail "a result shows while both armies stand"
 read -r left right < <("$px" span "$work/now.ppm" 200)
 
 # Backquote opens the console: the bar and the prompt, and no typed backquote.
 tap grave
-wait_for "backquote did not open the console" isOpen
+wait_for 5 "backquote did not open the console" isOpen
 grab open
 prompt=$(lineInk open)
 (( prompt > 3 && prompt < 40 )) || fail "the open console shows $prompt white pixels, not the prompt alone"
 
 # Typed text shows on the line; the a of "/map" pans no camera while it is open.
 typeKeys slash m a p space 3
-wait_for "the typed line never showed" eval '(( $(lineInk now) > prompt + 40 ))'
+wait_for 5 "the typed line never showed" eval '(( $(lineInk now) > prompt + 40 ))'
 read -r l r < <("$px" span "$work/now.ppm" 200)
 [[ $l == "$left" && $r == "$right" ]] || fail "typing moved the camera: arena $left-$right became $l-$r"
 
@@ -80,7 +63,7 @@ read -r l r < <("$px" span "$work/now.ppm" 200)
 # base with 3 tanks: about three times what battles of one tank show (2.3 to
 # 3.4 times; two tanks give 1.8, four 3.8).
 tap Return
-wait_for "\"/map 3\" left the console open" isClosed
+wait_for 5 "\"/map 3\" left the console open" isClosed
 single=$(hullsOf 1)
 three=$(hullsOf 3)
 echo "enemy hull pixels of four battles: $single of 1 tank, $three of 3 tanks"
@@ -90,7 +73,7 @@ echo "enemy hull pixels of four battles: $single of 1 tank, $three of 3 tanks"
 
 # A count the game cannot place, or none, starts nothing: the console stays open.
 tap grave
-wait_for "backquote did not open the console" isOpen
+wait_for 5 "backquote did not open the console" isOpen
 typeKeys slash m a p space 9 9 9 Return
 sleep 0.3
 grab refused
@@ -99,12 +82,12 @@ isOpen || fail "\"/map 999\" closed the console"
 
 # Escape closes it.
 tap Escape
-wait_for "Escape did not close the console" isClosed
+wait_for 5 "Escape did not close the console" isClosed
 
 # "/map 0": the enemy army is gone from the start, the battle ends at once and
 # the result title shows over an empty enemy base.
 mapBattle 0
-wait_for "no result line after the battle of no enemy tanks" showsResult
+wait_for 5 "no result line after the battle of no enemy tanks" showsResult
 (( $(enemyHulls now) < 20 )) || fail "the enemy base of \"/map 0\" shows tanks"
 
 kill -0 "$pid" 2>/dev/null || fail "the game ended on its own"

@@ -14,26 +14,10 @@
 # frame counter, further right on the same row, is left out.
 source "$(dirname "$0")/lib/gametest.sh"
 
-hull="110 123 72 10"  # the olive top of a tank hull, with a tolerance per channel
 line="/say Hello brave new world"
 lineBox="39 545 580 25"  # the prompt and the line, not the frame counter
 
-barRed() { "$px" region "$work/$1.ppm" 200 548 400 18 | cut -d' ' -f1; }
 lineInk() { count "$1" $lineBox 255 255 255 40; }
-enemyHulls() { count "$1" 90 25 620 105 $hull; }
-isOpen() { (( $(barRed now) < 55 )); }
-isClosed() { (( $(barRed now) > 65 )); }
-# wait_for SECONDS WHAT TEST...: grabs frame "now" until TEST holds.
-wait_for() {
-  local seconds=$1 what=$2 i
-  shift 2
-  for ((i = 0; i < seconds * 10; i++)); do
-    grab now
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "$what"
-}
 # lineDiffers A B: pixels of the bar's line that differ between frames A and B.
 lineDiffers() { "$px" changed "$work/$1.ppm" "$work/$2.ppm" $lineBox 0; }
 # settled FRAME: grabs FRAME once the line has stayed the same for two seconds.

@@ -12,6 +12,13 @@
 #   grab FRAME        reads the window into $work/FRAME.ppm
 #   count FRAME X Y W H R G B TOL   pixels of that colour in the rectangle
 #   spot FRAME X Y W H R G B TOL    their centre and number: "X Y N"
+#   wait_for SECONDS WHAT TEST...   grabs frame "now" until TEST holds; fails with WHAT
+#   hull              the olive top of a tank hull: "R G B TOL" for count
+#   enemyHulls FRAME  its pixels in the enemy base (with tanks at its edges whole)
+#   barRed FRAME      the mean red under the console bar (y 548 to 566)
+#   isOpen, isClosed  the console bar shows in frame "now", or does not
+# The 800x600 window shows the 1024x768 canvas at 0.78 px a unit: the console
+# bar lies at y 545 to 569, the enemy base at y 55 to 108.
 set -euo pipefail
 game=$1
 ke_tests_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -51,3 +58,19 @@ ke_start_game_800x600() {
 grab() { "$px" grab "$window" "$work/$1.ppm" || fail "cannot read the window"; }
 count() { "$px" spot "$work/$1.ppm" "${@:2}" | cut -d' ' -f3; }
 spot() { "$px" spot "$work/$1.ppm" "${@:2}"; }
+wait_for() {
+  local seconds=$1 what=$2 i
+  shift 2
+  for ((i = 0; i < seconds * 10; i++)); do
+    grab now
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "$what"
+}
+
+hull="110 123 72 10"
+enemyHulls() { count "$1" 90 25 620 105 $hull; }
+barRed() { "$px" region "$work/$1.ppm" 200 548 400 18 | cut -d' ' -f1; }
+isOpen() { (( $(barRed now) < 55 )); }
+isClosed() { (( $(barRed now) > 65 )); }
