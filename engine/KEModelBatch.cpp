@@ -22,11 +22,6 @@ const float kGridOrigin = -0.5f * kCellSize * kCellsAcross;
 // the far plane (3000 units, where a step is about 0.5 units).
 const float kMargin = 4.0f;
 
-int CellOf(float coordinate) {
-    const int cell = int(std::floor((coordinate - kGridOrigin) / kCellSize));
-    return std::min(std::max(cell, 0), kCellsAcross - 1);
-}
-
 // The cells under the model's box turned by turn and moved to where: x0, z0, x1, z1.
 void CellsUnder(const KEModel &model, const KEVector3 &where, const KEMatrix &turn, int range[4]) {
     const KEVector3 centre = (model.boundsMin + model.boundsMax) * 0.5f;
@@ -37,10 +32,10 @@ void CellsUnder(const KEModel &model, const KEVector3 &where, const KEMatrix &tu
                          std::fabs(turn.m[8]) * half.z + kMargin;
     const float reachZ = std::fabs(turn.m[2]) * half.x + std::fabs(turn.m[6]) * half.y +
                          std::fabs(turn.m[10]) * half.z + kMargin;
-    range[0] = CellOf(x - reachX);
-    range[1] = CellOf(z - reachZ);
-    range[2] = CellOf(x + reachX);
-    range[3] = CellOf(z + reachZ);
+    range[0] = KEModelBatch::CellOf(x - reachX);
+    range[1] = KEModelBatch::CellOf(z - reachZ);
+    range[2] = KEModelBatch::CellOf(x + reachX);
+    range[3] = KEModelBatch::CellOf(z + reachZ);
 }
 
 // Pushes the modelview matrix and places the model's frame at where, turned by turn.
@@ -51,6 +46,15 @@ void PushPose(const KEVector3 &where, const KEMatrix &turn) {
 }
 
 }  // namespace
+
+// Clamped while still a float: a position far beyond the arena, infinite or
+// not a number (a body flung off by the physics) has no whole-number cell.
+int KEModelBatch::CellOf(float coordinate) {
+    const float cell = std::floor((coordinate - kGridOrigin) / kCellSize);
+    if (!(cell > 0.0f)) return 0;  // NaN too
+    if (cell >= float(kCellsAcross - 1)) return kCellsAcross - 1;
+    return int(cell);
+}
 
 void KEModelBatch::Begin() {
     open = true;

@@ -28,6 +28,9 @@ public:
     void Flush();        // draws what is held, run by run; stays open
     void End();          // flushes and closes
     int RunCount() const { return runsUsed; }  // runs held now
+    // The ground-grid cell of a world x or z, 0 to 79; beyond the grid the
+    // border cell on that side, and cell 0 for a coordinate that is not a number.
+    static int CellOf(float coordinate);
 
     // The model placed at the pose and drawn with its own texture (GL).
     static void DrawNow(KEModel *model, const KEVector3 &where, const KEQuaternion &rotation);

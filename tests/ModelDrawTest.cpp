@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -234,4 +235,31 @@ TEST_F(ModelDraw, AClosedBatchDrawsAtOnce) {
     batch.Add(red, KEVector3(-0.25f, -0.25f, 0.0f), KEQuaternion());
     EXPECT_EQ(batch.RunCount(), 0);
     EXPECT_EQ(PixelAt(90, 90), 0xFF0000u);
+}
+
+// The grid cell of a position needs no GL: anything beyond the grid, however
+// far, infinite or not a number, lands in a border cell (a whole number made
+// from such a float would be undefined).
+TEST(ModelBatchCells, APositionBeyondTheGridFallsInTheBorderCell) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char *what;
+        float coordinate;
+        int cell;
+    } cases[] = {
+        {"the grid's first corner", -640.0f, 0},
+        {"the arena's centre", 0.0f, 40},
+        {"just inside the far edge", 639.0f, 79},
+        {"just beyond the far edge", 641.0f, 79},
+        {"far beyond the far edge", 1e30f, 79},
+        {"far beyond the near edge", -1e30f, 0},
+        {"infinitely far", inf, 79},
+        {"infinitely far the other way", -inf, 0},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 0},
+        {"largest float", std::numeric_limits<float>::max(), 79},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(KEModelBatch::CellOf(c.coordinate), c.cell);
+    }
 }
