@@ -86,7 +86,7 @@ void KEInput::ApplyButton(int button, bool down) {
         return;
     }
     // A press counts whenever the button was not down already, the first one
-    // of the run included; the first counted press of the step keeps its
+    // after start included; the first counted press of the step keeps its
     // place. A release counts over an earlier press.
     if (down && buttonState[button] != kPressed && !buttonPressed[button]) {
         buttonPressed[button] = 1;

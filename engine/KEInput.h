@@ -13,10 +13,10 @@ union SDL_Event;
 // again within one step still reads as pressed (and released) in that step,
 // however long the frame before it took; the step's key presses are also kept
 // in the order they arrived, for typing, and every wheel notch of the step is
-// counted. A virtual cursor follows the mouse's
-// every movement, event by event, clamped to the window, and a button press
-// remembers where the cursor stood as it came; the real mouse is brought back
-// to the window centre at the end of each step.
+// counted. A virtual cursor follows the mouse's every movement, event by
+// event, clamped to the window, and a button press remembers where the cursor
+// stood as it came; the real mouse is brought back to the window centre at
+// the end of each step.
 class KEInput {
 public:
     static const int kKeyCount = 323;    // SDL 1.2 key codes 0 to 322
