@@ -8,8 +8,14 @@
 
 namespace {
 
-// A character code that a typed key may add to the line: 1 to 127.
-bool IsLineCharacter(int code) { return code >= 1 && code <= 127; }
+// The line holds printable ASCII only, space to tilde: no control byte (Tab,
+// Delete, Ctrl with a letter) ever reaches a command or a chat line.
+bool IsLineCharacter(int code) { return code >= ' ' && code <= '~'; }
+
+// The character a key press types: the one its event carries, which already
+// has Shift and Caps Lock applied, or the key's code where the event carries
+// none (SDL 1.2 key codes of printable keys are their unshifted characters).
+int TypedCharacter(const KEInput::KeyPress &press) { return press.unicode != 0 ? press.unicode : press.key; }
 
 }  // namespace
 
@@ -47,8 +53,6 @@ void KEConsole::HandlePress(const KEInput::KeyPress &press) {
     default:
         break;
     }
-    // Unshifted, a printable key's code is its character; shifted, the
-    // character is the one its event carried.
-    const int code = press.shift ? press.unicode : press.key;
+    const int code = TypedCharacter(press);
     if (IsLineCharacter(code)) line.push_back(static_cast<char>(code));
 }

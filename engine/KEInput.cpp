@@ -18,7 +18,8 @@ bool IsWheel(int button) { return button == SDL_BUTTON_WHEELUP || button == SDL_
 KEInput::KEInput()
     : keyDown(), keyUnicode(), buttonState(), mouseX(CentreX()), mouseY(CentreY()),
       cursorX(float(mouseX)), cursorY(float(mouseY)), keyPressed(), keyReleased(), buttonPressed(),
-      buttonReleased(), pressX(), pressY(), firstEvent(true), warpPending(false), settling(false), warpDX(0), warpDY(0) {}
+      buttonReleased(), wheelNotches(), pressX(), pressY(), firstEvent(true), warpPending(false), settling(false),
+      warpDX(0), warpDY(0), wheelOpen() {}
 
 // The centre is the whole-number pixel the mouse is warped to; measuring
 // movements from it (not from width / 2 as a fraction) keeps the cursor from
@@ -80,20 +81,33 @@ void KEInput::ApplyKey(int key, bool down, uint16_t unicode) {
 
 void KEInput::ApplyButton(int button, bool down) {
     if (!IsButton(button)) return;
-    if (IsWheel(button)) {  // a notch, down or up, reads as a release in this step
-        buttonState[button] = kReleased;
-        buttonReleased[button] = 1;
+    if (IsWheel(button)) {
+        ApplyWheel(button, down);
         return;
     }
-    // A press counts over an earlier release, so the first press of a run does
-    // not; a release counts over an earlier press.
-    if (down && buttonState[button] == kReleased && !buttonPressed[button]) {
+    // A press counts whenever the button was not down already, the first one
+    // after start included; the first counted press of the step keeps its
+    // place. A release counts over an earlier press.
+    if (down && buttonState[button] != kPressed && !buttonPressed[button]) {
         buttonPressed[button] = 1;
         pressX[button] = cursorX;
         pressY[button] = cursorY;
     }
     if (!down && buttonState[button] == kPressed) buttonReleased[button] = 1;
     buttonState[button] = down ? kPressed : kReleased;
+}
+
+// SDL gives each notch as a down event and an up event, which a long frame
+// may split over two steps: the down counts the notch, and an up counts only
+// when no down came before it. Either way the wheel reads as released, never
+// as held or pressed.
+void KEInput::ApplyWheel(int button, bool down) {
+    buttonState[button] = kReleased;
+    if (down || !wheelOpen[button]) {
+        ++wheelNotches[button];
+        buttonReleased[button] = 1;
+    }
+    wheelOpen[button] = down;
 }
 
 void KEInput::ApplyMotion(int x, int y, int dx, int dy) {
@@ -111,6 +125,7 @@ void KEInput::EndTick() {
     std::memset(keyReleased, 0, sizeof(keyReleased));
     std::memset(buttonPressed, 0, sizeof(buttonPressed));
     std::memset(buttonReleased, 0, sizeof(buttonReleased));
+    std::memset(wheelNotches, 0, sizeof(wheelNotches));
     keyPresses.clear();
     settling = false;
     WarpToCentre(mouseX, mouseY);
@@ -146,6 +161,8 @@ uint16_t KEInput::KeyUnicode(int key) const { return IsKey(key) ? keyUnicode[key
 bool KEInput::WasButtonPressed(int button) const { return IsButton(button) && buttonPressed[button]; }
 
 bool KEInput::WasButtonReleased(int button) const { return IsButton(button) && buttonReleased[button]; }
+
+int KEInput::WheelNotches(int button) const { return IsWheel(button) ? wheelNotches[button] : 0; }
 
 void KEInput::GetCursor(float *x, float *y) const {
     *x = cursorX;

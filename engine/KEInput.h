@@ -12,10 +12,11 @@ union SDL_Event;
 // during a step is kept until EndTick, so a key or button pressed and released
 // again within one step still reads as pressed (and released) in that step,
 // however long the frame before it took; the step's key presses are also kept
-// in the order they arrived, for typing. A virtual cursor follows the mouse's
-// every movement, event by event, clamped to the window, and a button press
-// remembers where the cursor stood as it came; the real mouse is brought back
-// to the window centre at the end of each step.
+// in the order they arrived, for typing, and every wheel notch of the step is
+// counted. A virtual cursor follows the mouse's every movement, event by
+// event, clamped to the window, and a button press remembers where the cursor
+// stood as it came; the real mouse is brought back to the window centre at
+// the end of each step.
 class KEInput {
 public:
     static const int kKeyCount = 323;    // SDL 1.2 key codes 0 to 322
@@ -40,8 +41,9 @@ public:
     // This step's events, emptied by EndTick.
     uint8_t keyPressed[kKeyCount];         // 1 when the key went down during this step
     uint8_t keyReleased[kKeyCount];        // 1 when the key went up during this step
-    uint8_t buttonPressed[kButtonCount];   // 1 when the button went down over an earlier release
+    uint8_t buttonPressed[kButtonCount];   // 1 when the button went down while it was not down
     uint8_t buttonReleased[kButtonCount];  // 1 when it went up over an earlier press, or a wheel notch came
+    int wheelNotches[kButtonCount];        // notches of the wheel buttons (4 up, 5 down) this step
     std::vector<KeyPress> keyPresses;      // every key press of this step, in arrival order
     float pressX[kButtonCount];            // the cursor as the button's first counted press of
     float pressY[kButtonCount];            // this step came
@@ -68,8 +70,9 @@ public:
     std::size_t FirstPress(int key) const;    // index in keyPresses of the key's first press; size() for none
     std::size_t FirstCmdPress(int key) const; // the same for a press that came with Cmd held
     uint16_t KeyUnicode(int key) const;  // the key's last character
-    bool WasButtonPressed(int button) const;  // pressed during this step over an earlier release
+    bool WasButtonPressed(int button) const;  // went down during this step while it was not down; never the wheel
     bool WasButtonReleased(int button) const; // released during this step over an earlier press (also a wheel notch)
+    int WheelNotches(int button) const;       // notches of wheel button 4 or 5 this step; 0 for other buttons
     void GetCursor(float *x, float *y) const;
     // Where the cursor stood at the button's first counted press of this
     // step; the cursor itself when the button was not pressed.
@@ -83,11 +86,13 @@ private:
     bool warpPending;                    // the last warp's own motion event has not come yet
     bool settling;                       // the first step: motion finds the mouse, moves no cursor
     int warpDX, warpDY;                  // the movement that event carries
+    bool wheelOpen[kButtonCount];        // a wheel button's down event has come, its up not yet
 
     void WarpToCentre(int fromX, int fromY);  // SDL's mouse from (fromX, fromY) to the centre
 
     void ApplyKey(int key, bool down, uint16_t unicode);
     void ApplyButton(int button, bool down);
+    void ApplyWheel(int button, bool down);
     std::size_t FindPress(int key, bool needsCmd) const;
 };
 

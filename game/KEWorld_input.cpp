@@ -63,11 +63,17 @@ void KEWorld::StartNextBattle() {
     else if (enemyArmy == 0) NewGame(lastEnemyCount + 10, playerArmy);
 }
 
+// Each wheel notch of the step zooms once, however many a long frame brought
+// together. A held e or q stands for one notch of its direction in every
+// step, and counts only when that direction's wheel brought none: a notch and
+// e together zoom in once, three notches and e three times. Zooming in beats
+// zooming out: a step with both only zooms in.
 void KEWorld::ZoomCamera() {
     const KEInput &input = *KEEngine::Instance()->input;
-    if (input.WasButtonReleased(kWheelUp) || input.IsKeyDown(SDLK_e)) camera->Zoom(kZoomStep);
-    else if (input.WasButtonReleased(kWheelDown)) camera->Zoom(-kZoomStep);
-    else if (input.IsKeyDown(SDLK_q)) camera->Zoom(-kZoomStep);
+    const int in = std::max(input.WheelNotches(kWheelUp), input.IsKeyDown(SDLK_e) ? 1 : 0);
+    const int out = std::max(input.WheelNotches(kWheelDown), input.IsKeyDown(SDLK_q) ? 1 : 0);
+    if (in > 0) camera->Zoom(kZoomStep * float(in));
+    else if (out > 0) camera->Zoom(-kZoomStep * float(out));
 }
 
 void KEWorld::PanCamera() {

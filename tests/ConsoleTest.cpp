@@ -2,6 +2,7 @@
 // with a recording command target and an input state set by hand.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -239,6 +240,7 @@ TEST_F(ConsoleKeys, LinesTypedWithinOneStepComeOutExactly) {
         {"Hello Brave", {}, "Hello Brave", 1},               // Shift as each event had it
         {"aB", {}, "aB", 1},
         {"abx\bc", {}, "abc", 1},                            // Backspace in its place
+        {"a\tb\x7f" "c", {}, "abc", 1},                        // Tab and Delete type nothing
         {"aa\b\b\ba", {}, "a", 1},
         {"/say one\ntwo", {"Say one"}, "two", 1},           // keys after Return begin the next line
         {"one\ntwo\n", {"Say one", "Say two"}, "", 1},
@@ -259,25 +261,76 @@ TEST_F(ConsoleKeys, LinesTypedWithinOneStepComeOutExactly) {
     }
 }
 
-TEST_F(ConsoleKeys, ShiftTypesTheKeysUnicode) {
-    for (int shift : {kLeftShift, kRightShift}) {
-        SCOPED_TRACE(shift);
-        console.line.clear();
-        Down(shift);
-        Step();
-        Tap(kKeyA, 'A');
-        Tap('1', '!');
-        Tap(kKeyB, 0);     // no character in the event
-        Tap(kKeyC, 0xE9);  // outside 1 to 127
-        Up(shift);
-        Step();
-        EXPECT_EQ(console.line, "A!");
-    }
-}
+// What one key press types: the event's character where it carries one (Shift
+// and Caps Lock already applied), the key's code where it carries none, and
+// nothing unless that is printable, space to tilde.
+struct TypedKeyCase {
+    const char *name;
+    int key;
+    uint16_t unicode;  // the event's character, 0 for none
+    bool shift;        // a Shift key held around the press
+    const char *typed;
+};
 
-TEST_F(ConsoleKeys, KeysWithoutACharacterTypeNothing) {
-    for (int key : {305, 306, 309, 310, 311, 312, kLeftShift, kRightShift, kUp, kDown, kKeypad1, kF1}) Tap(key);
-    EXPECT_EQ(console.line, "");
+void PrintTo(const TypedKeyCase &c, std::ostream *os) { *os << c.name; }
+
+const int kTab = 9, kClear = 12, kPause = 19, kDelete = 127, kLeftCtrl = 306, kCapsLock = 301;
+const int kRight = 275, kLeft = 276, kWorld0 = 160;
+
+const TypedKeyCase kTypedKeys[] = {
+    // Letters and digits.
+    {"a letter's code", kKeyA, 0, false, "a"},
+    {"a letter's own character", kKeyA, 'a', false, "a"},
+    {"Shift: the event's capital", kKeyA, 'A', true, "A"},
+    {"Shift with a digit", '1', '!', true, "!"},
+    {"Caps Lock: the event's capital without Shift", kKeyA, 'A', false, "A"},
+    {"Caps Lock and Shift: the event's small letter", kKeyA, 'a', true, "a"},
+    {"Shift, no character in the event: the key's code", kKeyB, 0, true, "b"},
+    {"a keypad digit with its character", kKeypad1, '1', false, "1"},
+    // The bounds of the printable range.
+    {"space", kSpace, ' ', false, " "},
+    {"space by its code", kSpace, 0, false, " "},
+    {"tilde, the last printable", kWorld0, '~', false, "~"},
+    {"unit separator, just below space", kWorld0, 31, false, ""},
+    {"a character beyond ASCII", kKeyC, 0xE9, true, ""},
+    {"a character beyond ASCII, unshifted", kKeyC, 0xE9, false, ""},
+    // Control keys type no control byte.
+    {"Tab", kTab, kTab, false, ""},
+    {"Tab by its code", kTab, 0, false, ""},
+    {"Delete", kDelete, kDelete, false, ""},
+    {"Delete by its code", kDelete, 0, false, ""},
+    {"Pause", kPause, 0, false, ""},
+    {"Clear", kClear, 0, false, ""},
+    {"Ctrl held with a letter", kKeyA, 1, false, ""},
+    // Keys that carry no character at all.
+    {"left Shift", kLeftShift, 0, false, ""},
+    {"right Shift", kRightShift, 0, false, ""},
+    {"left Ctrl", kLeftCtrl, 0, false, ""},
+    {"right Ctrl", 305, 0, false, ""},
+    {"right Cmd", 309, 0, false, ""},
+    {"left Cmd", 310, 0, false, ""},
+    {"left Super", 311, 0, false, ""},
+    {"right Super", 312, 0, false, ""},
+    {"Caps Lock itself", kCapsLock, 0, false, ""},
+    {"Up", kUp, 0, false, ""},
+    {"Down", kDown, 0, false, ""},
+    {"Left", kLeft, 0, false, ""},
+    {"Right", kRight, 0, false, ""},
+    {"a keypad digit without a character", kKeypad1, 0, false, ""},
+    {"F1", kF1, 0, false, ""},
+};
+
+TEST_F(ConsoleKeys, EachKeyTypesItsPrintableCharacterOrNothing) {
+    for (const TypedKeyCase &c : kTypedKeys) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        console.line.clear();
+        if (c.shift) Down(kLeftShift);
+        Tap(c.key, c.unicode);
+        if (c.shift) Up(kLeftShift);
+        Step();
+        EXPECT_EQ(console.line, c.typed);
+        EXPECT_EQ(console.isOpen, 1);
+    }
 }
 
 TEST_F(ConsoleKeys, BackspaceRemovesTheLastCharacter) {

@@ -94,12 +94,8 @@ public:
         World()->HandleInput();
         Input().EndTick();
     }
-    // A left click pressed in one step of world input over a release in the
-    // step before (the first press of a run counts for nothing), released in
-    // the next.
+    // A left click pressed in one step of world input, released in the next.
     static void Click() {
-        Feed(Input(), {ButtonUp(SDL_BUTTON_LEFT)});
-        Input().EndTick();
         StepWith({ButtonDown(SDL_BUTTON_LEFT)});
         Feed(Input(), {ButtonUp(SDL_BUTTON_LEFT)});
         Input().EndTick();

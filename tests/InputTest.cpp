@@ -63,8 +63,8 @@ namespace {
 // What the queries answer for one key or button at the end of a step.
 struct Answer {
     bool pressed, released;
-    bool held;    // keys: IsKeyDown; buttons: the last event was a press
-    int presses;  // keys: how often the key is in the step's list of presses
+    bool held;  // keys: IsKeyDown; buttons: the last event was a press
+    int count;  // keys: how often the key is in the step's list of presses; buttons: wheel notches
 };
 
 struct SequenceCase {
@@ -75,8 +75,10 @@ struct SequenceCase {
     std::vector<Answer> answers;                // one a step
 };
 
-const int kLeft = SDL_BUTTON_LEFT, kWheelUp = SDL_BUTTON_WHEELUP, kWheelDown = SDL_BUTTON_WHEELDOWN;
+const int kLeft = SDL_BUTTON_LEFT, kRight = SDL_BUTTON_RIGHT;
+const int kWheelUp = SDL_BUTTON_WHEELUP, kWheelDown = SDL_BUTTON_WHEELDOWN;
 const SDL_Event kSpaceDown = KeyDown(SDLK_SPACE, ' '), kSpaceUp = KeyUp(SDLK_SPACE);
+const SDL_Event kNotchUp = ButtonDown(kWheelUp), kNotchUpEnd = ButtonUp(kWheelUp);
 
 const SequenceCase kSequences[] = {
     // Keys.
@@ -90,30 +92,46 @@ const SequenceCase kSequences[] = {
      {{true, false, true, 1}, {false, false, true, 0}, {false, true, false, 0}}},
     {"key released and pressed again in one step", SDLK_SPACE, false, {{kSpaceDown}, {kSpaceUp, kSpaceDown}},
      {{true, false, true, 1}, {true, true, true, 1}}},
-    // Buttons: a press counts over an earlier release, so not the first of a run.
-    {"first press of a run", kLeft, true, {{ButtonDown(kLeft)}, {ButtonUp(kLeft)}},
-     {{false, false, true, 0}, {false, true, false, 0}}},
-    {"click in one step", kLeft, true, {{ButtonDown(kLeft)}, {ButtonUp(kLeft)}, {ButtonDown(kLeft), ButtonUp(kLeft)}, {}},
-     {{false, false, true, 0}, {false, true, false, 0}, {true, true, false, 0}, {false, false, false, 0}}},
-    {"press in one step, release in the next", kLeft, true, {{ButtonUp(kLeft)}, {ButtonDown(kLeft)}, {}, {ButtonUp(kLeft)}},
+    // Buttons: a press counts whenever the button was not down, the first
+    // one after start included.
+    {"first press after start", kLeft, true, {{ButtonDown(kLeft)}, {ButtonUp(kLeft)}},
+     {{true, false, true, 0}, {false, true, false, 0}}},
+    {"first click after start in one step", kRight, true, {{ButtonDown(kRight), ButtonUp(kRight)}, {}},
+     {{true, true, false, 0}, {false, false, false, 0}}},
+    {"press held over three steps", kLeft, true, {{ButtonDown(kLeft)}, {}, {}, {ButtonUp(kLeft)}},
+     {{true, false, true, 0}, {false, false, true, 0}, {false, false, true, 0}, {false, true, false, 0}}},
+    {"a second down event while held", kLeft, true, {{ButtonDown(kLeft)}, {ButtonDown(kLeft)}},
+     {{true, false, true, 0}, {false, false, true, 0}}},
+    {"clicks in successive steps", kLeft, true, {{ButtonDown(kLeft)}, {ButtonUp(kLeft)}, {ButtonDown(kLeft), ButtonUp(kLeft)}, {}},
+     {{true, false, true, 0}, {false, true, false, 0}, {true, true, false, 0}, {false, false, false, 0}}},
+    {"a release alone after start", kLeft, true, {{ButtonUp(kLeft)}, {ButtonDown(kLeft)}, {}, {ButtonUp(kLeft)}},
      {{false, false, false, 0}, {true, false, true, 0}, {false, false, true, 0}, {false, true, false, 0}}},
     {"two clicks in one step", kLeft, true,
      {{ButtonUp(kLeft)}, {ButtonDown(kLeft), ButtonUp(kLeft), ButtonDown(kLeft), ButtonUp(kLeft)}},
      {{false, false, false, 0}, {true, true, false, 0}}},
-    // The wheel: a notch reads as released in its step, never as pressed.
-    {"wheel up notch", kWheelUp, true, {{ButtonDown(kWheelUp)}, {}},
-     {{false, true, false, 0}, {false, false, false, 0}}},
+    // The wheel: each notch (a down and an up event) is counted in its step
+    // and reads as released, never as pressed or held.
+    {"wheel up notch, down event", kWheelUp, true, {{kNotchUp}, {}},
+     {{false, true, false, 1}, {false, false, false, 0}}},
     {"wheel down notch, up event", kWheelDown, true, {{ButtonUp(kWheelDown)}, {}},
-     {{false, true, false, 0}, {false, false, false, 0}}},
-    {"two wheel notches in one step", kWheelUp, true,
-     {{ButtonDown(kWheelUp), ButtonUp(kWheelUp), ButtonDown(kWheelUp), ButtonUp(kWheelUp)}},
-     {{false, true, false, 0}}},
+     {{false, true, false, 1}, {false, false, false, 0}}},
+    {"wheel up notch, both events", kWheelUp, true, {{kNotchUp, kNotchUpEnd}, {}},
+     {{false, true, false, 1}, {false, false, false, 0}}},
+    {"three wheel notches in one step", kWheelUp, true,
+     {{kNotchUp, kNotchUpEnd, kNotchUp, kNotchUpEnd, kNotchUp, kNotchUpEnd}, {}},
+     {{false, true, false, 3}, {false, false, false, 0}}},
+    {"a notch's events split over two steps", kWheelUp, true, {{kNotchUp}, {kNotchUpEnd}, {kNotchUpEnd}},
+     {{false, true, false, 1}, {false, false, false, 0}, {false, true, false, 1}}},
+    {"notches in successive steps", kWheelDown, true,
+     {{ButtonDown(kWheelDown), ButtonUp(kWheelDown)}, {ButtonDown(kWheelDown), ButtonUp(kWheelDown), ButtonDown(kWheelDown)}},
+     {{false, true, false, 1}, {false, true, false, 2}}},
+    {"the other wheel's notches", kWheelDown, true, {{kNotchUp, kNotchUpEnd}}, {{false, false, false, 0}}},
 };
 
 Answer Ask(const KEInput &input, const SequenceCase &c) {
     if (c.button)
         return {input.WasButtonPressed(c.code), input.WasButtonReleased(c.code),
-                input.buttonState[c.code] == KEInput::kPressed, 0};
+                input.buttonState[c.code] == KEInput::kPressed, input.WheelNotches(c.code)};
     int presses = 0;
     for (const KEInput::KeyPress &p : input.keyPresses) presses += p.key == c.code;
     return {input.WasKeyPressed(c.code), input.WasKeyReleased(c.code), input.IsKeyDown(c.code) != 0, presses};
@@ -132,7 +150,7 @@ TEST_F(Input, EventSequencesWithinAndAcrossSteps) {
             EXPECT_EQ(got.pressed, want.pressed) << "step " << step;
             EXPECT_EQ(got.released, want.released) << "step " << step;
             EXPECT_EQ(got.held, want.held) << "step " << step;
-            EXPECT_EQ(got.presses, want.presses) << "step " << step;
+            EXPECT_EQ(got.count, want.count) << "step " << step;
             fresh.EndTick();
         }
     }
@@ -177,19 +195,6 @@ TEST_F(Input, KeyCodesOutsideTheTableAreIgnored) {
     EXPECT_TRUE(input.IsKeyDown(KEInput::kKeyCount - 1));
 }
 
-TEST_F(Input, FirstClickIsNotReportedLaterOnesAreOnce) {
-    Apply(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
-    EXPECT_FALSE(input.WasButtonPressed(SDL_BUTTON_LEFT));  // previous state is 0, not released
-    input.EndTick();
-    Apply(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
-    EXPECT_TRUE(input.WasButtonReleased(SDL_BUTTON_LEFT));
-    input.EndTick();
-    Apply(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
-    EXPECT_TRUE(input.WasButtonPressed(SDL_BUTTON_LEFT));
-    input.EndTick();
-    EXPECT_FALSE(input.WasButtonPressed(SDL_BUTTON_LEFT));  // held: reported in the first step only
-}
-
 TEST_F(Input, WheelNotchReadsAsReleasedForOneStep) {
     for (int wheel : {SDL_BUTTON_WHEELUP, SDL_BUTTON_WHEELDOWN}) {
         Apply(ButtonEvent(SDL_MOUSEBUTTONDOWN, wheel));
@@ -205,6 +210,7 @@ TEST_F(Input, ButtonNumbersOutsideOneToFiveChangeNothing) {
         Apply(ButtonEvent(SDL_MOUSEBUTTONDOWN, button));
         EXPECT_FALSE(input.WasButtonPressed(button));
         EXPECT_FALSE(input.WasButtonReleased(button));
+        EXPECT_EQ(0, input.WheelNotches(button));
     }
     for (int b = 0; b < KEInput::kButtonCount; ++b) EXPECT_EQ(0, input.buttonState[b]) << b;
 }
@@ -251,9 +257,6 @@ TEST_F(Input, TheWarpBackToTheCentreMovesNoCursorAndTheNextStepStartsThere) {
 // After a long frame a step gets the click and the motions around it all at
 // once: the click keeps the place where it came.
 TEST_F(Input, AClickRemembersWhereTheCursorStoodThoughTheMouseMovedOnInTheStep) {
-    Apply(ButtonDown(1));
-    Apply(ButtonUp(1));
-    input.EndTick();  // the first press of a run is not reported
     Apply(ketest::Motion(450, 300, 50, 0));
     Apply(ButtonDown(1));
     Apply(ButtonUp(1));

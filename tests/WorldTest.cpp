@@ -1,6 +1,9 @@
 // The world's lifecycle and per-step input, with and without a battle.
 #include <SDL/SDL_keysym.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "BattleFixture.h"
 #include "engine/KECamera.h"
 #include "engine/KEConsole.h"
@@ -22,8 +25,6 @@ TEST_F(WorldTest, WithoutABattleInputAndUpdateTouchNothing) {
     World()->Update();
     World()->Clear();  // nothing to clear: not even the clock is reset
     EXPECT_EQ(Now(), time);
-    Feed(Input(), {ButtonUp(SDL_BUTTON_LEFT)});
-    Input().EndTick();
     Feed(Input(), {ButtonDown(SDL_BUTTON_WHEELUP), ButtonDown(SDL_BUTTON_LEFT)});  // a wheel notch, a click
     for (int key : {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_e, SDLK_q}) Feed(Input(), {KeyDown(key)});
     World()->HandleInput();
@@ -96,16 +97,46 @@ TEST_F(WorldTest, KeysPanAndZoomTheCamera) {
     }
 }
 
-TEST_F(WorldTest, TheWheelZoomsOncePerNotchAndWithETogetherOnce) {
+// Every notch zooms 20, however many one long frame brought together; a held
+// e or q zooms 20 a step and stands for a notch of its direction, so it adds
+// nothing to that direction's notches of the same step. In beats out.
+TEST_F(WorldTest, EachWheelNotchZoomsOnceAndAHeldKeyOnceAStep) {
+    const SDL_Event up = ButtonDown(SDL_BUTTON_WHEELUP), upEnd = ButtonUp(SDL_BUTTON_WHEELUP);
+    const SDL_Event down = ButtonDown(SDL_BUTTON_WHEELDOWN), downEnd = ButtonUp(SDL_BUTTON_WHEELDOWN);
+    struct Case {
+        const char *name;
+        std::vector<int> held;                      // keys held through every step
+        std::vector<std::vector<SDL_Event>> steps;  // the events of each step
+        std::vector<float> rise;                    // the eye's height change in each step
+    };
+    const Case cases[] = {
+        {"one notch up", {}, {{up, upEnd}}, {-20.0f}},
+        {"three notches up in one step", {}, {{up, upEnd, up, upEnd, up, upEnd}}, {-60.0f}},
+        {"three notches down in one step", {}, {{down, downEnd, down, downEnd, down, downEnd}}, {60.0f}},
+        {"a notch's up event alone", {}, {{downEnd}}, {20.0f}},
+        {"a notch split over two steps", {}, {{up}, {upEnd}, {}}, {-20.0f, 0.0f, 0.0f}},
+        {"e held", {SDLK_e}, {{}, {}, {}}, {-20.0f, -20.0f, -20.0f}},
+        {"q held", {SDLK_q}, {{}, {}}, {20.0f, 20.0f}},
+        {"a notch up and e", {SDLK_e}, {{up, upEnd}, {}}, {-20.0f, -20.0f}},
+        {"three notches up and e", {SDLK_e}, {{up, upEnd, up, upEnd, up, upEnd}}, {-60.0f}},
+        {"two notches down and q", {SDLK_q}, {{down, downEnd, down, downEnd}, {}}, {40.0f, 20.0f}},
+        {"notches both ways: in beats out", {}, {{up, upEnd, down, downEnd, down, downEnd}}, {-20.0f}},
+        {"notches down and e: in beats out", {SDLK_e}, {{down, downEnd, down, downEnd}}, {-20.0f}},
+    };
     World()->NewGame(0, 0);
     KECamera &camera = *World()->camera;
-    StepWith({ButtonDown(SDL_BUTTON_WHEELUP)});
-    EXPECT_EQ(camera.eye.y, 580.0f);
-    StepWith({ButtonUp(SDL_BUTTON_WHEELDOWN)});
-    EXPECT_EQ(camera.eye.y, 600.0f);
-    Feed(Input(), {ButtonDown(SDL_BUTTON_WHEELUP)});
-    PressKeys({SDLK_e});
-    EXPECT_EQ(camera.eye.y, 580.0f);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.steps.size(), c.rise.size());
+        for (int key : c.held) Feed(Input(), {KeyDown(key)});
+        for (std::size_t step = 0; step < c.steps.size(); ++step) {
+            const float before = camera.eye.y;
+            StepWith(c.steps[step]);
+            EXPECT_EQ(camera.eye.y - before, c.rise[step]) << "step " << step;
+        }
+        for (int key : c.held) Feed(Input(), {KeyUp(key)});
+        Input().EndTick();
+    }
 }
 
 TEST_F(WorldTest, CmdTogglesTheFrameCounterAndWireframeAndOpensTheConsole) {
@@ -168,8 +199,6 @@ TEST_F(WorldTest, EveryPressOfAStepActsOnceEvenWhenReleasedWithinIt) {
         SetTopDownView(*World()->camera);
         Input().cursorX = 400.0f;  // over the arena's centre
         Input().cursorY = 300.0f;
-        Feed(Input(), {ButtonUp(SDL_BUTTON_LEFT)});  // the first press of a run counts for nothing
-        Input().EndTick();
         *engine->console = KEConsole();  // the engine's console lasts the run
         const int fps = World()->showFPS;
         engine->polygonMode = 0x1B02;
@@ -182,6 +211,34 @@ TEST_F(WorldTest, EveryPressOfAStepActsOnceEvenWhenReleasedWithinIt) {
     }
     *engine->console = KEConsole();
     engine->polygonMode = 0x1B02;
+}
+
+// A press counts whenever the button was not down, so the game's very first
+// click drops its barrier; a press held over several steps drops one.
+TEST_F(WorldTest, EveryClickDropsABarrierTheFirstOfTheGameIncluded) {
+    const SDL_Event press = ButtonDown(SDL_BUTTON_LEFT), release = ButtonUp(SDL_BUTTON_LEFT);
+    struct Case {
+        const char *name;
+        std::vector<std::vector<SDL_Event>> steps;  // the events of each step
+        std::size_t barriers;                       // on the strip afterwards
+    };
+    const Case cases[] = {
+        {"the first click of the game", {{press, release}}, 1},
+        {"the first press, held over three steps", {{press}, {}, {}, {release}}, 1},
+        {"two clicks in one step", {{press, release, press, release}}, 1},
+        {"clicks in two steps", {{press, release}, {press}, {release}}, 2},
+    };
+    KEEngine *engine = KEEngine::Instance();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        World()->NewGame(1, 1);
+        SetTopDownView(*World()->camera);
+        *engine->input = KEInput();  // as the game starts: no button has had an event
+        Input().cursorX = 400.0f;    // over the arena's centre
+        Input().cursorY = 300.0f;
+        for (const std::vector<SDL_Event> &events : c.steps) StepWith(events);
+        EXPECT_EQ(World()->objects.size(), c.barriers);
+    }
 }
 
 TEST_F(WorldTest, AQuickCtrlQEndsTheProgramWithStatusZero) {

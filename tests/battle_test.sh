@@ -79,17 +79,15 @@ put() {  # put X Y FRAME: moves the cursor there (within 3 px), then grabs FRAME
 put 60 300 margin
 (( $("$px" region "$work/start.ppm" 0 200 120 200 | cut -d' ' -f4) == 0 )) || fail "the margin was lit before the cursor came"
 
-# The first click of a run is never reported: make it in the margin. Then
-# clicks beside the strip and above it drop nothing, and one on the strip
-# drops one barrier under the cursor.
+# The game's first click, on the strip, drops one barrier under the cursor;
+# clicks beside the strip and above it drop nothing.
 barrierAt() { count "$1" $(( $2 - 30 )) $(( $3 - 15 )) 60 30 $barrier; }  # barrierAt FRAME X Y
+put 500 300 aim
+bx=$cx by=$cy
 click
 put 660 300 beside
 click
 put 400 205 above
-click
-put 500 300 aim
-bx=$cx by=$cy
 click
 put 60 300 barrier
 (( $(barrierAt margin 660 300) + $(barrierAt barrier 660 300) < 5 )) || fail "a click beside the strip dropped a barrier"
