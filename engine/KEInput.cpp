@@ -76,7 +76,7 @@ void KEInput::ApplyKey(int key, bool down, uint16_t unicode) {
     }
     keyUnicode[key] = unicode;
     keyPressed[key] = 1;
-    keyPresses.push_back(KeyPress{key, unicode, IsShiftHeld(), IsCmdHeld()});
+    keyPresses.push_back(KeyPress{key, unicode, IsCmdHeld()});
 }
 
 void KEInput::ApplyButton(int button, bool down) {
@@ -143,8 +143,6 @@ bool KEInput::IsCmdHeld() const {
         if (IsKeyDown(key)) return true;
     return false;
 }
-
-bool KEInput::IsShiftHeld() const { return IsKeyDown(SDLK_RSHIFT) || IsKeyDown(SDLK_LSHIFT); }
 
 std::size_t KEInput::FirstPress(int key) const { return FindPress(key, false); }
 

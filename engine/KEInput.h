@@ -28,7 +28,6 @@ public:
     struct KeyPress {
         int key;                         // SDL 1.2 key code, 0 to 322
         uint16_t unicode;                // the event's character, 0 for none
-        bool shift;                      // a Shift key was down when it arrived
         bool cmd;                        // a Cmd key (see IsCmdHeld) was down when it arrived
     };
 
@@ -66,7 +65,6 @@ public:
     bool WasKeyPressed(int key) const;   // went down during this step (it may be up again)
     bool WasKeyReleased(int key) const;  // went up during this step (it may be down again)
     bool IsCmdHeld() const;              // Cmd on this platform: Ctrl, Meta or Super, either side
-    bool IsShiftHeld() const;            // either Shift key
     std::size_t FirstPress(int key) const;    // index in keyPresses of the key's first press; size() for none
     std::size_t FirstCmdPress(int key) const; // the same for a press that came with Cmd held
     uint16_t KeyUnicode(int key) const;  // the key's last character

@@ -161,15 +161,14 @@ TEST_F(Input, PressesKeepTheirOrderCharacterAndModifiers) {
                                KeyDown(SDLK_LCTRL), KeyDown(SDLK_q, 17), KeyUp(SDLK_q), KeyUp(SDLK_LCTRL),
                                KeyDown(SDLK_a, 'a')})
         Apply(e);
-    struct Want { int key; uint16_t unicode; bool shift, cmd; };
-    const Want want[] = {{SDLK_b, 'b', false, false}, {SDLK_LSHIFT, 0, true, false}, {SDLK_a, 'A', true, false},
-                         {SDLK_LCTRL, 0, false, true},  {SDLK_q, 17, false, true},     {SDLK_a, 'a', false, false}};
+    struct Want { int key; uint16_t unicode; bool cmd; };
+    const Want want[] = {{SDLK_b, 'b', false}, {SDLK_LSHIFT, 0, false}, {SDLK_a, 'A', false},
+                         {SDLK_LCTRL, 0, true},  {SDLK_q, 17, true},     {SDLK_a, 'a', false}};
     ASSERT_EQ(input.keyPresses.size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(input.keyPresses[i].key, want[i].key);
         EXPECT_EQ(input.keyPresses[i].unicode, want[i].unicode);
-        EXPECT_EQ(input.keyPresses[i].shift, want[i].shift);
         EXPECT_EQ(input.keyPresses[i].cmd, want[i].cmd);
     }
     EXPECT_EQ(input.FirstPress(SDLK_a), 2u);
