@@ -124,6 +124,7 @@ bool ReplaceFile(const std::string &path, const std::string &text) {
     return false;
 }
 
+// Why a file above the size bound is not read.
 const std::string &TooLarge() {
     static const std::string reason = "larger than " + std::to_string(KEPreferences::kMaxFileSize) + " bytes";
     return reason;
