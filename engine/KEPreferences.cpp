@@ -1,12 +1,14 @@
 #include "engine/KEPreferences.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sstream>
+#include <string_view>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -41,9 +43,9 @@ const IntegerKey kIntegerKeys[] = {
 const char kHandleKey[] = "Player Handle -> ";
 
 // The value text after key when the line starts with it.
-bool ValueAfterKey(const std::string &line, const std::string &key, std::string *value) {
-    if (line.compare(0, key.size(), key) != 0) return false;
-    *value = line.substr(key.size());
+bool ValueAfterKey(std::string_view line, std::string_view key, std::string *value) {
+    if (line.substr(0, key.size()) != key) return false;
+    value->assign(line.substr(key.size()));
     return true;
 }
 
@@ -60,13 +62,13 @@ bool ParseInteger(const std::string &text, long minimum, long maximum, int *out)
 }
 
 // The line without its line end: "\n", "\r\n" or nothing at the end of the file.
-std::string WithoutLineEnd(std::string line) {
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+std::string_view WithoutLineEnd(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
 }
 
-void ApplyLine(KEPreferences &prefs, const std::string &line) {
+void ApplyLine(KEPreferences &prefs, std::string_view line) {
     std::string value;
     for (const IntegerKey &k : kIntegerKeys)
         if (ValueAfterKey(line, k.key, &value)) ParseInteger(value, k.minimum, k.maximum, &(prefs.*k.field));
@@ -122,24 +124,44 @@ bool ReplaceFile(const std::string &path, const std::string &text) {
     return false;
 }
 
-// The whole text of the regular file at path, or false when there is none
-// to read. The file is opened without waiting (a FIFO would otherwise block
+// Why a file above the size bound is not read.
+const std::string &TooLarge() {
+    static const std::string reason = "larger than " + std::to_string(KEPreferences::kMaxFileSize) + " bytes";
+    return reason;
+}
+
+// Why the opened file cannot be read whole into text, or "" once it has been.
+// The size is checked before and during the read: a file that says it is
+// empty can still give more (a link into /proc).
+std::string ReadOpenedFile(int fd, std::string *text) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    if (info.st_size > KEPreferences::kMaxFileSize) return TooLarge();
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof(chunk));
+        if (got == 0) return "";
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::strerror(errno);
+        text->append(chunk, size_t(got));
+        if (text->size() > size_t(KEPreferences::kMaxFileSize)) return TooLarge();
+    }
+}
+
+enum class FileRead { WHOLE, ABSENT, FAILED };
+
+// Reads the whole regular file at path into text. ABSENT when there is nothing
+// at the path; FAILED, with the reason, when something is there that cannot be
+// read whole. The file is opened without waiting (a FIFO would otherwise block
 // until some writer came) and its kind is checked on what was opened, so
 // nothing can be swapped in between the check and the read.
-bool ReadRegularFile(const std::string &path, std::string *text) {
+FileRead ReadWholeFile(const std::string &path, std::string *text, std::string *reason) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        KELog("couldn't read prefs: %s is not a regular file\n", path.c_str());
-        return false;
-    }
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(fd, chunk, sizeof(chunk))) > 0) text->append(chunk, size_t(got));
-    close(fd);
-    return true;
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return FileRead::ABSENT;
+    *reason = fd < 0 ? std::strerror(errno) : ReadOpenedFile(fd, text);
+    if (fd >= 0) close(fd);
+    return reason->empty() ? FileRead::WHOLE : FileRead::FAILED;
 }
 
 // True when path names a regular file or nothing at all. A FIFO, a folder or
@@ -157,23 +179,37 @@ KEPreferences::KEPreferences()
     : fullscreen(0), screenWidth(800), screenHeight(600), vblSync(0), trilinearFiltering(1),
       fsaaSamples(0), maxAnisotropy(0), compressTextures(0), renderingPath(KE_PATH_AUTOMATIC),
       invertYAxis(0), playerHandle("DefaultAlias"), effectsGain(1.0f), logOutput(1),
-      canvasWidth(0.0f), canvasHeight(0.0f) {}
+      canvasWidth(0.0f), canvasHeight(0.0f), fileUnread(false) {}
 
 std::string KEPreferences::FilePath() const {
     return homeDirectory + "/Library/Preferences/BV preferences.ini";
 }
 
 bool KEPreferences::Load() {
-    std::string text;
-    if (!ReadRegularFile(FilePath(), &text)) return false;
-    std::istringstream file(text);
-    std::string line;
-    while (std::getline(file, line)) ApplyLine(*this, WithoutLineEnd(line));
+    const std::string path = FilePath();
+    std::string text, reason;
+    const FileRead read = ReadWholeFile(path, &text, &reason);
+    fileUnread = read == FileRead::FAILED;
+    if (fileUnread) KELog("couldn't read prefs: %s: %s\n", path.c_str(), reason.c_str());
+    if (read != FileRead::WHOLE) return false;
+    LoadText(text);
     return true;
+}
+
+void KEPreferences::LoadText(const std::string &text) {
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        ApplyLine(*this, WithoutLineEnd(std::string_view(text).substr(start, end - start)));
+        start = end + 1;
+    }
 }
 
 bool KEPreferences::Save() const {
     const std::string path = FilePath();
+    if (fileUnread) {
+        KELog("prefs not saved: %s was left as it was, since it could not be read\n", path.c_str());
+        return false;
+    }
     if (RegularOrAbsent(path) && ReplaceFile(path, FileText(*this))) return true;
     KELog("couldn't write prefs\n");
     return false;

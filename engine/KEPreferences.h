@@ -27,21 +27,34 @@ public:
     std::string dataDirectory; // ends in "/data/"; every asset path starts with it
     float canvasWidth;         // virtual 2D canvas, 1024 x 768 once the launcher sets it
     float canvasHeight;
+    // Set by Load when a file stands at the path that it could not read whole
+    // (unreadable, too large, no regular file): Save then leaves that file as
+    // it is, so settings the player cannot see are never replaced unseen.
+    bool fileUnread;
 
     KEPreferences();
 
     // Path of the preferences file: homeDirectory + "/Library/Preferences/BV preferences.ini".
     std::string FilePath() const;
-    // Reads the stored fields from the file; false when it cannot be opened,
-    // or (with a log line) when the path is no regular file: a FIFO, a folder
-    // or a device is never waited on or read. A key counts only at the start
-    // of a line; values that are not numbers or are out of range (a screen
-    // side outside 1 to 16384) leave their field as it was.
+    // A preferences file holds a few hundred bytes; a larger one than this is
+    // not read (loading it would hold the start back).
+    static constexpr long kMaxFileSize = 1 << 20;
+
+    // Reads the stored fields from the file; false when there is none (no
+    // message), or when one is there but cannot be read whole: it cannot be
+    // opened or read, it is larger than kMaxFileSize, or it is no regular file
+    // (a FIFO, a folder or a device is never waited on or read). Then a log
+    // line "couldn't read prefs: PATH: REASON" says so, the record is
+    // unchanged and fileUnread is set.
     bool Load();
+    // Takes the stored fields from the text of a preferences file. A key
+    // counts only at the start of a line; values that are not numbers or are
+    // out of range (a screen side outside 1 to 16384) leave their field as it was.
+    void LoadText(const std::string &text);
     // Writes the whole file anew through a temporary file renamed over the old
     // one, making missing folders; false (and a log line) when it cannot be
-    // written or the path holds something other than a regular file, which is
-    // then left as it is, like an old file.
+    // written, when the path holds something other than a regular file, or
+    // when Load could not read the file there: that file is left as it is.
     bool Save() const;
 };
 

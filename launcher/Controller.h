@@ -54,6 +54,8 @@ public:
     void awakeFromNib();
     // Stores the choices, closes the window, saves the preferences, fills the
     // key bindings and hands over to the game main with gArgCount and gArgv.
+    // A preferences file that set-up could not read is left as it was (the
+    // save logs that); the game still starts with what the window shows.
     void runPress();
     // Starts the server browser, saves the preferences and ends the process (status 0).
     void serverBrowserPress();

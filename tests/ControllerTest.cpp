@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "launcher/Controller.h"
 #include "launcher/SDLMain.h"
 #include "platform/bundle/Bundle.h"
+#include "tests/lib/FileStamp.h"
 #include "tests/lib/TempFolder.h"
 
 namespace {
@@ -243,6 +246,60 @@ TEST_F(ControllerTest, RunKeepsTheStoredSizeWhenTheListIsEmptyOrTheSelectionOutO
         EXPECT_EQ(1024, gPreferences.screenHeight);
         EXPECT_EQ(PreferencesText(1280, 1024, 0, 0, 1), fileAtGameStart);
         popup = FakePopup();
+    }
+}
+
+// A preferences file that cannot be read at start is reported then, and Run
+// and the server browser start with what the window shows but leave the file
+// as it was, saying so.
+TEST_F(ControllerTest, AFileThatCouldNotBeReadIsLeftAsItWasByRunAndTheServerBrowser) {
+    const std::string path = PreferencesPath();
+    const struct {
+        const char *what;
+        std::string reason;
+        std::function<void()> make;
+    } cases[] = {
+        {"a file too large", "larger than 1048576 bytes",
+         [&] { WritePreferences(PreferencesText(1024, 768, 1, 0, 1) + std::string(1 << 20, '\n')); }},
+        {"a link to a file whose read fails", "Input/output error",
+         [&] {
+             WritePreferences("");
+             ASSERT_EQ(0, unlink(path.c_str()));
+             ASSERT_EQ(0, symlink("/proc/self/mem", path.c_str()));
+         }},
+    };
+    const std::string left = "prefs not saved: " + path + " was left as it was, since it could not be read\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const std::string before = FileStamp(path);
+        ::testing::internal::CaptureStdout();
+        controller->awakeFromNib();
+        EXPECT_EQ("couldn't read prefs: " + path + ": " + c.reason + "\n",
+                  ::testing::internal::GetCapturedStdout());
+        EXPECT_EQ(1, popup.selected);  // the defaults: 800 x 600, windowed
+        EXPECT_FALSE(fullscreen.checked);
+        popup.selectItemAtIndex(0);
+        fullscreen.checked = true;
+        ::testing::internal::CaptureStdout();
+        controller->runPress();
+        EXPECT_EQ(left, ::testing::internal::GetCapturedStdout());
+        EXPECT_EQ((std::vector<std::string>{"close", "game"}), gEvents);
+        EXPECT_EQ(640, gPreferences.screenWidth);
+        EXPECT_EQ(480, gPreferences.screenHeight);
+        EXPECT_EQ(1, gPreferences.fullscreen);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        controller->serverBrowserPress();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(left, ::testing::internal::GetCapturedStdout());
+        EXPECT_EQ("exit 0", gEvents.back());
+        EXPECT_EQ(before, FileStamp(path));
+        std::filesystem::remove_all(home + "/Library");
+        gPreferences = KEPreferences();
+        gEvents.clear();
+        popup = FakePopup();
+        fullscreen.checked = false;
     }
 }
 

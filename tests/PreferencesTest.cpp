@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,11 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "engine/KEKeyBindings.h"
 #include "engine/KEPreferences.h"
+#include "tests/lib/FileStamp.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +53,14 @@ void WriteFile(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Each test gets a home folder of its own and a record with the defaults.
+// Root reads and writes whatever the modes say, so tests of unreadable files
+// and unwritable folders run as this ordinary user (nobody, nogroup) when the
+// suite runs as root, as in CI; otherwise as the user running the suite.
+const uid_t kOrdinaryUser = 65534;
+const gid_t kOrdinaryGroup = 65534;
+
+// Each test gets a home folder of its own, which the ordinary user owns, and a
+// record with the defaults.
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,6 +68,9 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(pattern));
         home = pattern;
         prefs.homeDirectory = home;
+        if (geteuid() == 0) {
+            ASSERT_EQ(0, chown(home.c_str(), kOrdinaryUser, kOrdinaryGroup));
+        }
     }
     void TearDown() override {
         std::error_code ignored;
@@ -75,23 +89,36 @@ protected:
     KEPreferences prefs;
 };
 
-// Loads the preferences of home in a child process and gives what it printed
-// and the settings it ended with; "hung" when the load has not ended within
-// two seconds (the child is then killed), so a load that blocks fails the
-// test instead of stopping the suite.
-std::string LoadInAChild(const std::string &home) {
+enum User { SAME_USER, ORDINARY_USER };
+
+// Gives up root for the ordinary user, as setpriv --reuid --regid
+// --clear-groups and an exec of the program would; false when that fails.
+// Nothing to do for anyone else. (The change of user makes the process
+// undumpable, which would keep it out of its own /proc files; an exec would
+// make it dumpable again.)
+bool BecomeOrdinaryUser() {
+    if (geteuid() != 0) return true;
+    return setgroups(0, nullptr) == 0 && setgid(kOrdinaryGroup) == 0 && setuid(kOrdinaryUser) == 0 &&
+           geteuid() == kOrdinaryUser && prctl(PR_SET_DUMPABLE, 1) == 0;
+}
+
+// Runs body in a child process, as the ordinary user when asked, and gives
+// what it printed; "hung" when it has not ended within two seconds (the child
+// is then killed), so a body that blocks fails the test instead of stopping
+// the suite.
+std::string InAChild(User user, const std::function<void()> &body) {
     int out[2];
     if (pipe(out) != 0) return "no pipe";
     const pid_t child = fork();
     if (child < 0) return "no child";
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
-        KEPreferences loaded;
-        loaded.homeDirectory = home;
-        const bool read = loaded.Load();
-        std::printf("Load %d: %d %d %d %d %d %s\n", read, loaded.screenWidth, loaded.screenHeight,
-                    loaded.fullscreen, loaded.trilinearFiltering, loaded.renderingPath,
-                    loaded.playerHandle.c_str());
+        if (user == ORDINARY_USER && !BecomeOrdinaryUser()) {
+            std::printf("could not become user %u\n", unsigned(kOrdinaryUser));
+            std::fflush(stdout);
+            _exit(1);
+        }
+        body();
         std::fflush(stdout);
         _exit(0);
     }
@@ -113,6 +140,22 @@ std::string LoadInAChild(const std::string &home) {
     while ((got = read(out[0], chunk, sizeof(chunk))) > 0) printed.append(chunk, size_t(got));
     close(out[0]);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? printed : "child failed: " + printed;
+}
+
+// Loads into prefs and prints the result and the settings it ended with.
+void PrintLoad(KEPreferences &prefs) {
+    const bool read = prefs.Load();
+    std::printf("Load %d: %d %d %d %d %d %s\n", read, prefs.screenWidth, prefs.screenHeight, prefs.fullscreen,
+                prefs.trilinearFiltering, prefs.renderingPath, prefs.playerHandle.c_str());
+}
+
+// Loads the preferences of home in a child process and gives what it printed.
+std::string LoadInAChild(const std::string &home) {
+    return InAChild(SAME_USER, [&home] {
+        KEPreferences loaded;
+        loaded.homeDirectory = home;
+        PrintLoad(loaded);
+    });
 }
 
 }  // namespace
@@ -245,14 +288,101 @@ TEST_F(Preferences, FailedWriteLeavesTheOldFileIntact) {
 }
 
 TEST_F(Preferences, UnwritableFolderLeavesTheOldFileIntact) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder; the full-disk test covers this";
-    ASSERT_TRUE(prefs.Save());
-    const std::string before = ReadFile(prefs.FilePath());
-    fs::permissions(PreferencesFolder(), fs::perms::owner_read | fs::perms::owner_exec);
-    prefs.screenWidth = 1024;
+    const std::string printed = InAChild(ORDINARY_USER, [this] {
+        std::printf("Save %d\n", prefs.Save());
+        fs::permissions(PreferencesFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+        prefs.screenWidth = 1024;
+        std::printf("Save %d\n", prefs.Save());
+    });
+    EXPECT_EQ("Save 1\ncouldn't write prefs\nSave 0\n", printed);
+    EXPECT_EQ(kDefaultFile, ReadFile(prefs.FilePath()));
+}
+
+// A file that stands at the path but cannot be read whole is reported, keeps
+// the defaults and is never replaced by a save, whatever the record holds
+// then; a missing file or one at the size bound is not reported and is saved.
+// The files are made, loaded and saved by the ordinary user (root would read
+// the unreadable ones), each case in a child of its own.
+TEST_F(Preferences, FileThatCannotBeReadWholeIsReportedAndNeverReplaced) {
+    const std::string path = prefs.FilePath();
+    const std::string folder = PreferencesFolder();
+    const std::string sizeLine = "Screen Width -> 1024\n";
+    const std::string atTheBound =
+        sizeLine + std::string(KEPreferences::kMaxFileSize - sizeLine.size(), '\n');
+    const std::string tooLarge = "larger than 1048576 bytes";
+    const std::string defaults = "Load 0: 800 600 0 1 -1 DefaultAlias";
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        std::string reason;  // empty: the file is read, or there is none
+        std::string loaded;  // the result and settings of the load
+    } cases[] = {
+        {"no file", [] {}, "", defaults},
+        {"a file at the size bound", [&] { WriteFile(path, atTheBound); }, "",
+         "Load 1: 1024 600 0 1 -1 DefaultAlias"},
+        {"a file no one may read",
+         [&] {
+             WriteFile(path, "Player Handle -> Iron Duke\nScreen Width -> 1024\n");
+             fs::permissions(path, fs::perms::none);
+         },
+         "Permission denied", defaults},
+        {"a folder no one may enter",
+         [&] {
+             WriteFile(path, "Player Handle -> Iron Duke\n");
+             fs::permissions(folder, fs::perms::none);
+         },
+         "Permission denied", defaults},
+        {"a file one byte above the size bound", [&] { WriteFile(path, atTheBound + "\n"); }, tooLarge,
+         defaults},
+        {"a link to a file that says it is empty and never ends",
+         [&] { fs::create_symlink("/proc/self/pagemap", path); }, tooLarge, defaults},
+        {"a link to a file whose read fails", [&] { fs::create_symlink("/proc/self/mem", path); },
+         "Input/output error", defaults},
+        {"a link to itself", [&] { fs::create_symlink(path, path); }, "Too many levels of symbolic links",
+         defaults},
+        {"a FIFO", [&] { mkfifo(path.c_str(), 0600); }, "not a regular file", defaults},
+        {"a folder", [&] { fs::create_directory(path); }, "not a regular file", defaults},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ("", InAChild(ORDINARY_USER, [&] {
+                      fs::create_directories(folder);
+                      c.make();
+                  }));
+        const std::string before = FileStamp(path);
+        const std::string printed = InAChild(ORDINARY_USER, [&] {
+            KEPreferences loaded;
+            loaded.homeDirectory = home;
+            PrintLoad(loaded);
+            loaded.screenWidth = 640;  // the player's choice in the launcher
+            std::printf("Save %d\n", loaded.Save());
+        });
+        if (c.reason.empty()) {
+            EXPECT_EQ(c.loaded + "\nSave 1\n", printed);
+            EXPECT_NE(before, FileStamp(path));
+            EXPECT_EQ("Load 1: 640 600 0 1 -1 DefaultAlias\n", LoadInAChild(home));
+        } else {
+            EXPECT_EQ("couldn't read prefs: " + path + ": " + c.reason + "\n" + c.loaded + "\n" +
+                          "prefs not saved: " + path + " was left as it was, since it could not be read\n" +
+                          "Save 0\n",
+                      printed);
+            EXPECT_EQ(before, FileStamp(path));
+        }
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::remove_all(folder);
+    }
+}
+
+TEST_F(Preferences, LoadingTheFileAgainWholeAllowsTheSave) {
+    WriteFile(prefs.FilePath(), std::string(KEPreferences::kMaxFileSize + 1, '\n'));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(prefs.Load());
     EXPECT_FALSE(prefs.Save());
-    fs::permissions(PreferencesFolder(), fs::perms::owner_all);
-    EXPECT_EQ(before, ReadFile(prefs.FilePath()));
+    ::testing::internal::GetCapturedStdout();
+    WriteFile(prefs.FilePath(), "Screen Width -> 1024\n");
+    EXPECT_TRUE(prefs.Load());
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(1024, prefs.screenWidth);
 }
 
 TEST_F(Preferences, FolderThatCannotBeMadeFailsTheSave) {
@@ -285,7 +415,7 @@ TEST_F(Preferences, PathThatIsNoRegularFileIsNeitherReadNorWrittenThrough) {
         fs::create_directories(PreferencesFolder());
         c.make(path);
         ASSERT_TRUE(c.still(path));
-        EXPECT_EQ("couldn't read prefs: " + path + " is not a regular file\n"
+        EXPECT_EQ("couldn't read prefs: " + path + ": not a regular file\n"
                   "Load 0: 800 600 0 1 -1 DefaultAlias\n",
                   LoadInAChild(home));
         prefs.screenWidth = 1024;

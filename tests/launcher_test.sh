@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The launcher window of the real binary under Xvfb: Run closes it and opens
-# the game window with the chosen settings stored; Quit and closing the window
-# end the process and leave the preferences file alone; without a display the
+# the game window with the chosen settings stored, or with a preferences file
+# it could not read reported and left alone; Quit and closing the window end
+# the process and leave the preferences file alone; without a display the
 # program says so and ends.
 set -euo pipefail
 bin=$(realpath "$1")
@@ -95,6 +96,26 @@ ended=0
 ke_end_game "$KE_GAME_PID" 2>>"$work/run.txt" || ended=$?
 KE_GAME_PID=""
 [[ $ended == 0 ]] || fail "the game ended with status $ended"
+
+# A preferences file that cannot be read whole (one above the size bound,
+# which root cannot read either) is reported on standard output as the
+# launcher starts; Run starts the game all the same, says the file was left as
+# it was, and leaves it.
+{ preferences 0 1; head -c 1100000 /dev/zero | tr '\0' '\n'; } >"$prefs"
+before=$(stat -c '%i %s %Y' "$prefs")
+ke_show_launcher "$bin" >"$work/unread.txt" 2>&1 || fail "unread file: the launcher did not show"
+grep -qxF "couldn't read prefs: $prefs: larger than 1048576 bytes" "$work/unread.txt" ||
+  fail "the launcher did not report the file it could not read"
+ke_press_launcher r
+ke_wait_launcher_gone || fail "unread file: Run did not close the launcher"
+ke_wait_game_window || fail "unread file: Run did not open the game window"
+grep -qxF "prefs not saved: $prefs was left as it was, since it could not be read" "$work/unread.txt" ||
+  fail "Run did not say the file was left as it was"
+[[ $(stat -c '%i %s %Y' "$prefs") == "$before" ]] || fail "Run replaced the file it could not read"
+ended=0
+ke_end_game "$KE_GAME_PID" 2>>"$work/unread.txt" || ended=$?
+KE_GAME_PID=""
+[[ $ended == 0 ]] || fail "unread file: the game ended with status $ended"
 
 # Quit, and closing the window as a window manager does, end the process and
 # keep the file as it was.
