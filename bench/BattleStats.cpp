@@ -11,10 +11,13 @@
 //   default: 100x10 20x100
 // --seeds OUT writes one line per battle: per side, seed, player army
 // survivors, enemy army survivors, shells in flight. --before FILE reads such
-// a file of another build.
+// a file of another build. Exits 0, or 1 when a file cannot be read or
+// written, 2 on a command line it does not understand, 3 when the battles
+// are not the same in substance as the file's.
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -33,6 +36,7 @@ const int kSteps = 6000;
 const double kNoise = 3.0;  // standard errors a difference may reach and still be noise
 const char *const kFigures[] = {"player army survivors", "enemy army survivors", "shells in flight"};
 const int kFigureCount = 3;
+const int kMaxSeeds = 100000, kMaxPerSide = 5000;
 
 struct Outcome {
     double figure[kFigureCount];
@@ -60,22 +64,25 @@ Outcome Play(unsigned seed, int perSide) {
     return outcome;
 }
 
-// Mean and sample standard deviation of one figure over the battles, with the
-// standard error of each.
+// Mean and spread (sample standard deviation) of one figure over the battles.
 struct Spread {
-    double mean = 0, sd = 0, meanError = 0, sdError = 0;
-    Spread(const Outcomes &outcomes, int figure) {
-        const double n = double(outcomes.size());
+    double n, mean = 0, sd = 0;
+    Spread(const Outcomes &outcomes, int figure) : n(double(outcomes.size())) {
         for (const Outcome &o : outcomes) mean += o.figure[figure] / n;
         for (const Outcome &o : outcomes) sd += (o.figure[figure] - mean) * (o.figure[figure] - mean);
         sd = n > 1 ? std::sqrt(sd / (n - 1)) : 0.0;
-        meanError = sd / std::sqrt(n);
-        sdError = n > 1 ? sd / std::sqrt(2.0 * (n - 1)) : 0.0;
     }
 };
 
-bool WithinNoise(double a, double aError, double b, double bError) {
-    return std::fabs(a - b) <= kNoise * std::sqrt(aError * aError + bError * bError);
+// Both differences within kNoise standard errors: of the means, each sample's
+// own spread (Welch); of the spreads, the two samples' pooled spread, as two
+// samples of one spread would have it. Two seeds at least on each side.
+bool WithinNoise(const Spread &a, const Spread &b) {
+    if (a.n < 2 || b.n < 2) return false;
+    const double meanError = std::sqrt(a.sd * a.sd / a.n + b.sd * b.sd / b.n);
+    const double pooled = std::sqrt(((a.n - 1) * a.sd * a.sd + (b.n - 1) * b.sd * b.sd) / (a.n + b.n - 2));
+    const double sdError = pooled * std::sqrt(1 / (2 * (a.n - 1)) + 1 / (2 * (b.n - 1)));
+    return std::fabs(a.mean - b.mean) <= kNoise * meanError && std::fabs(a.sd - b.sd) <= kNoise * sdError;
 }
 
 // The figures of one size, beside the build before's when there are any; true
@@ -93,8 +100,7 @@ bool Summarise(const Run &run, const Outcomes &now, const Outcomes *before) {
         std::printf("%-24s %8.2f %8.2f", kFigures[f], a.mean, a.sd);
         if (before) {
             const Spread b(*before, f);
-            const bool noise = WithinNoise(a.mean, a.meanError, b.mean, b.meanError) &&
-                               WithinNoise(a.sd, a.sdError, b.sd, b.sdError);
+            const bool noise = WithinNoise(a, b);
             std::printf(" %12.2f %12.2f   %s", b.mean, b.sd, noise ? "within noise" : "DIFFERS");
             same = same && noise;
         }
@@ -116,13 +122,12 @@ bool ReadSeeds(const char *path, BySize &bySize) {
     while (ok && std::fgets(line, sizeof line, file)) {
         ++number;
         if (line[0] == '#') continue;
-        int perSide = 0;
-        unsigned seed = 0;
+        double perSide = 0, seed = 0;
         Outcome o;
         char end = 0;
-        ok = std::sscanf(line, "%d %u %lf %lf %lf %c", &perSide, &seed, &o.figure[0], &o.figure[1], &o.figure[2],
-                         &end) == 5;
-        if (ok) bySize[perSide].push_back(o);
+        ok = std::sscanf(line, "%lf %lf %lf %lf %lf %c", &perSide, &seed, &o.figure[0], &o.figure[1], &o.figure[2],
+                         &end) == 5 && perSide > 0 && perSide <= kMaxPerSide;
+        if (ok) bySize[int(perSide)].push_back(o);
         else std::fprintf(stderr, "BattleStats: %s line %d is not 'per_side seed player enemy shells'\n", path, number);
     }
     std::fclose(file);
@@ -130,11 +135,15 @@ bool ReadSeeds(const char *path, BySize &bySize) {
 }
 
 bool ParseRun(const char *text, Run &run) {
-    char end = 0;
-    if (std::sscanf(text, "%dx%d%c", &run.seeds, &run.perSide, &end) == 2 && run.seeds > 0 &&
-        run.seeds <= 100000 && run.perSide > 0 && run.perSide <= 5000)
+    char *x = nullptr, *end = nullptr;
+    const long seeds = std::strtol(text, &x, 10);
+    const long perSide = *x == 'x' ? std::strtol(x + 1, &end, 10) : 0;
+    if (end && *end == '\0' && seeds > 0 && seeds <= kMaxSeeds && perSide > 0 && perSide <= kMaxPerSide) {
+        run = {int(seeds), int(perSide)};
         return true;
-    std::fprintf(stderr, "BattleStats: '%s' is not SEEDSxPER_SIDE (e.g. 100x10)\n", text);
+    }
+    std::fprintf(stderr, "BattleStats: '%s' is not SEEDSxPER_SIDE (e.g. 100x10, at most %dx%d)\n", text, kMaxSeeds,
+                 kMaxPerSide);
     return false;
 }
 
@@ -158,8 +167,21 @@ std::string Measured(const std::vector<Run> &runs) {
     for (const Run &run : runs)
         what += (what.empty() ? "" : " and ") + std::to_string(run.seeds) + " seeds at " +
                 std::to_string(run.perSide) + " tanks a side";
-    return what + ", 60 s of game time each, a barrier every " + std::to_string(SeededBattle::kBarrierEvery) +
-           " steps: the survivors of each army and the shells in flight at the end, mean and spread (standard deviation) over the seeds";
+    return what + ", " + std::to_string(kSteps / 100) + " s of game time each, a barrier every " +
+           std::to_string(SeededBattle::kBarrierEvery) + " steps: the survivors of each army and the shells in " +
+           "flight at the end, mean and spread (standard deviation) over the seeds";
+}
+
+// The battles of one run, each written to seeds (when open) as it ends.
+Outcomes PlayRun(const Run &run, FILE *seeds) {
+    Outcomes outcomes;
+    for (int seed = 1; seed <= run.seeds; ++seed) {
+        const Outcome o = Play(unsigned(seed), run.perSide);
+        if (seeds)
+            std::fprintf(seeds, "%d %d %.0f %.0f %.0f\n", run.perSide, seed, o.figure[0], o.figure[1], o.figure[2]);
+        outcomes.push_back(o);
+    }
+    return outcomes;
 }
 
 }  // namespace
@@ -179,12 +201,7 @@ int main(int argc, char **argv) {
     if (seeds) std::fprintf(seeds, "# per_side seed player_survivors enemy_survivors shells_in_flight\n");
     bool same = true;
     for (const Run &run : runs) {
-        Outcomes now;
-        for (int seed = 1; seed <= run.seeds; ++seed) {
-            now.push_back(Play(unsigned(seed), run.perSide));
-            const double *f = now.back().figure;
-            if (seeds) std::fprintf(seeds, "%d %d %.0f %.0f %.0f\n", run.perSide, seed, f[0], f[1], f[2]);
-        }
+        const Outcomes now = PlayRun(run, seeds);
         const auto found = before.find(run.perSide);
         same = Summarise(run, now, found == before.end() ? nullptr : &found->second) && same;
         if (beforePath && found == before.end()) {
@@ -192,11 +209,12 @@ int main(int argc, char **argv) {
             same = false;
         }
     }
-    if (seeds && std::fclose(seeds) != 0) std::fprintf(stderr, "BattleStats: cannot write %s\n", seedsOut);
+    const bool written = !seeds || std::fclose(seeds) == 0;
+    if (!written) std::fprintf(stderr, "BattleStats: cannot write %s\n", seedsOut);
     std::printf("\nBattleStats: %s", Measured(runs).c_str());
     if (beforePath)
         std::printf("; against %s: %s (a difference of means or of spreads within %.0f standard errors is noise)",
                     beforePath, same ? "the same in substance" : "NOT the same", kNoise);
     std::printf("\n");
-    return beforePath && !same ? 3 : 0;
+    return !written ? 1 : beforePath && !same ? 3 : 0;
 }
