@@ -3,8 +3,7 @@
 // health, pose, turret, aim and box), each shell and barrier (pose and box),
 // the number of live effects, and one draw of the game's random stream that
 // shows it was drawn in the same order. Floats are printed as exact hex bits.
-// A barrier is dropped on the middle strip every 150 steps, so shells meet
-// barriers too.
+// The battles are SeededBattle's on seed 7, barriers and all.
 //
 //   BattleDump [PER_SIDE ...]     default: 10 100 500, 2000 steps each
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchData.h"
+#include "bench/SeededBattle.h"
 #include "engine/KEMath.h"
 #include "engine/KEResourceManager.h"
 #include "game/KEBarrier.h"
@@ -28,7 +28,6 @@ using ketest::HeadlessBattle;
 
 const int kSteps = 2000;
 const int kDumpEvery = 200;
-const int kBarrierEvery = 150;
 
 unsigned Bits(float f) {
     unsigned u = 0;
@@ -85,18 +84,10 @@ void Dump(int perSide, int step) {
     std::printf("random %ld\n", RandomNumber());
 }
 
-void DropBarrier(int index) {
-    const float x = -400.0f + float((index * 37) % 800);
-    const float z = (index % 2 ? 1.0f : -1.0f) * float((index * 13) % 90);
-    HeadlessBattle::World()->DropBarrier(KEVector3(x, 0.0f, z));
-}
-
 void RunBattle(int perSide) {
-    HeadlessBattle::Start(7);
-    HeadlessBattle::World()->NewGame(perSide, perSide);
+    SeededBattle::Start(7, perSide);
     for (int step = 1; step <= kSteps; ++step) {
-        if (step % kBarrierEvery == 0) DropBarrier(step / kBarrierEvery);
-        HeadlessBattle::Step();
+        SeededBattle::Step(step);
         if (step % kDumpEvery == 0) Dump(perSide, step);
     }
     HeadlessBattle::World()->Clear();
