@@ -36,8 +36,16 @@ done
 unset ke_options
 
 # ke_wait_window TITLE: the id of the first mapped window with exactly TITLE.
+# A search gives up at once when a window it looks at is destroyed meanwhile
+# (the launcher's, as the game's opens), so each search is one look, repeated
+# until the wait runs out.
 ke_wait_window() {
-  timeout "${KE_WAIT_SECONDS:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+  local id="" end=$((SECONDS + ${KE_WAIT_SECONDS:-20}))
+  while [[ -z $id ]] && ((SECONDS < end)); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [[ -n $id ]] || sleep 0.1
+  done
+  echo "$id"
 }
 
 ke_show_launcher() {
