@@ -135,11 +135,6 @@ PhysicsCollisionHandle PhysicsBodyGetCollision(PhysicsBodyHandle body);
 
 void PhysicsBodySetUserData(PhysicsBodyHandle body, void *userData);
 void *PhysicsBodyGetUserData(PhysicsBodyHandle body);
-// The bytes of the user data that the body's force-and-torque callback reads:
-// from offset on, this many. The step asks for them a few bodies ahead of the
-// callback. Only a matter of speed; until set, the first 64 bytes. Each is
-// clamped to 0..4096; 0 bytes asks for none.
-void PhysicsBodySetUserDataSpan(PhysicsBodyHandle body, int offset, int bytes);
 void PhysicsBodySetMatrix(PhysicsBodyHandle body, const float matrix[16]);  // rigid: rotation and translation
 void PhysicsBodyGetMatrix(PhysicsBodyHandle body, float matrix[16]);
 // World box of the shape; the one the broadphase took while the body has not

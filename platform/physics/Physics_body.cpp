@@ -2,7 +2,6 @@
 
 #include "Physics_local.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -140,14 +139,6 @@ PhysicsCollisionHandle PhysicsBodyGetCollision(PhysicsBodyHandle body) {
 
 void PhysicsBodySetUserData(PhysicsBodyHandle body, void *userData) {
     if (Body *b = Live(body)) b->userData = userData;
-}
-
-void PhysicsBodySetUserDataSpan(PhysicsBodyHandle body, int offset, int bytes) {
-    const int most = 4096;
-    if (Body *b = Live(body)) {
-        b->userFrom = static_cast<unsigned short>(std::clamp(offset, 0, most));
-        b->userBytes = static_cast<unsigned short>(std::clamp(bytes, 0, most));
-    }
 }
 
 void *PhysicsBodyGetUserData(PhysicsBodyHandle body) {

@@ -171,8 +171,6 @@ struct alignas(64) Body {
     void *userData = nullptr;
     float invMass = 0;
     short restSteps = 0;                           // sub-steps at rest, up to the 16 that freeze
-    unsigned short userFrom = 0;                   // the user data the force callback reads:
-    unsigned short userBytes = 64;                 // from userFrom on, userBytes of it
     bool autoFreeze = true;
     bool frozen = false;
     bool joined = false;                           // in the world's body list

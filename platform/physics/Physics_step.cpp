@@ -299,10 +299,9 @@ void PhysicsWorld::ApplyForces() {
     for (size_t i = 0; i < bodies.size(); ++i) {
         PrefetchAhead(bodies, i);
         if (const Body *next = BodyAhead(bodies, i, kAhead / 2)) {
-            // The callback reads the body's handle and, most likely, its
-            // user's record, and the pose and box of a body in motion.
+            // The callback reads the body's handle and, most likely, the
+            // pose and box of a body in motion.
             __builtin_prefetch(next->handle);
-            if (next->userData) PrefetchSpan(static_cast<const char *>(next->userData) + next->userFrom, next->userBytes);
             if (!next->velocity.isZero()) next->PrefetchBox();
         }
         Body *b = bodies[i];

@@ -811,7 +811,7 @@ TEST_F(Kit, ABoxLandsOnATriangleTreeThatNeverMoves) {
     EXPECT_GT(m[13], 0.85f);
 }
 
-// ---- Pushes, user data --------------------------------------------------------
+// ---- Pushes -----------------------------------------------------------------
 
 // The z speed of trace->victim as a transform callback saw it.
 float seenSpeed = 0;
@@ -847,49 +847,6 @@ TEST_F(Kit, ATransformCallbackSeesTheSubStepsPushOfEveryBodyEvenALaterOne) {
     EXPECT_EQ(1, Count("transform second"));
     EXPECT_FLOAT_EQ(-10.0f * 0.01f / 2.0f, seenSpeed);
     EXPECT_FLOAT_EQ(seenSpeed, Vz(later));
-}
-
-// Positions and speeds of a little scene of boxes, hulls and contacts after
-// 50 steps, its bodies' user data spans set to offset and bytes.
-std::vector<float> SceneAfter(int offset, int bytes) {
-    Trace scene;
-    trace = &scene;
-    PhysicsWorldHandle w = PhysicsWorldCreate();
-    const PhysicsMaterialGroupId g = PhysicsMaterialCreateGroupId(w);
-    std::vector<PhysicsBodyHandle> bodies;
-    for (int i = 0; i < 6; ++i) {
-        const std::vector<float> corners = BoxCorners(0.5f, 0.5f, 1);
-        PhysicsCollisionHandle shape = i % 2 ? PhysicsCreateBox(w, 2, 2, 2, nullptr)
-                                             : PhysicsCreateConvexHull(w, 8, corners.data(), 12, nullptr);
-        PhysicsBodyHandle b = PhysicsCreateBody(w, shape);
-        PhysicsReleaseCollision(w, shape);
-        float m[16];
-        PhysicsBodySetMatrix(b, Identity(m, 1.5f * float(i), 0, 0));
-        PhysicsBodySetMassMatrix(b, 1, 1, 1, 1);
-        PhysicsBodySetMaterialGroupId(b, g);
-        PhysicsBodySetUserData(b, const_cast<char *>("x"));
-        PhysicsBodySetUserDataSpan(b, offset, bytes);
-        PhysicsBodySetForceAndTorqueCallback(b, i % 3 ? PushToward125 : Force);
-        bodies.push_back(b);
-    }
-    for (int i = 0; i < 50; ++i) PhysicsWorldUpdate(w, 0.01f);
-    std::vector<float> out;
-    for (PhysicsBodyHandle b : bodies) {
-        float m[16], v[3];
-        PhysicsBodyGetMatrix(b, m);
-        PhysicsBodyGetVelocity(b, v);
-        out.insert(out.end(), {m[12], m[13], m[14], v[0], v[1], v[2]});
-    }
-    out.push_back(float(scene.events.size()));
-    PhysicsWorldDestroy(w);
-    return out;
-}
-
-TEST_F(Kit, TheUserDataSpanIsOnlyAMatterOfSpeed) {
-    const std::vector<float> plain = SceneAfter(0, 64);
-    const int spans[][2] = {{0, 0}, {0, 1}, {288, 16}, {0, 4096}, {-7, 100000}, {100000, -5}};
-    for (const auto &span : spans) EXPECT_EQ(plain, SceneAfter(span[0], span[1])) << span[0] << " " << span[1];
-    trace = &record;
 }
 
 }  // namespace
