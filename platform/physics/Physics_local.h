@@ -9,7 +9,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -153,19 +152,9 @@ struct PhysicsBody {
 
 namespace physics_kit {
 
-// Asks for every cache line of the bytes from `from` on.
-inline void PrefetchSpan(const void *from, size_t bytes) {
-    if (bytes == 0) return;
-    const uintptr_t line = 64, first = reinterpret_cast<uintptr_t>(from) / line;
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(from) + bytes - 1) / line;
-    for (uintptr_t at = first; at <= last; ++at) __builtin_prefetch(reinterpret_cast<const void *>(at * line));
-}
-
-// The fields every sub-step's walks over all bodies read come first, in the
-// record's first two cache lines, so a walk that passes a body by (a tank
-// standing where it stood) touches those two lines and no more.
-struct alignas(64) Body {
-    // First line: what the walks test, and what the force callback is given.
+// A body: its handle, callbacks and state flags, its motion, its boxes, and
+// Bullet's view of it.
+struct Body {
     PhysicsBody *handle;
     PhysicsForceAndTorqueCallback forceCallback = nullptr;
     void *userData = nullptr;
@@ -182,14 +171,11 @@ struct alignas(64) Body {
     bool finite = true;                            // pose and box are finite numbers
     bool tree = false;                             // of a triangle tree, so it never moves
     btVector3 damping{0, 0, 0};
-    // Second line: the motion.
     btVector3 velocity{0, 0, 0};
     btVector3 omega{0, 0, 0};
     btVector3 force{0, 0, 0};
     btVector3 torque{0, 0, 0};
-    // Next, what taking a moved body's box reads and writes, and its
-    // partners, which a moved box gains and loses.
-    btVector3 aabbMin{0, 0, 0};
+    btVector3 aabbMin{0, 0, 0};                    // the shape's box as last taken
     btVector3 aabbMax{0, 0, 0};
     // A hull's local box and margin as its shape caches them, copied here at
     // the making of the body (a shape never changes once made), so the box of
@@ -200,9 +186,8 @@ struct alignas(64) Body {
     bool hull = false;
     std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
     btBroadphaseProxy *proxy = nullptr;            // the object's broadphase handle, kept at hand
-    PhysicsTransformCallback transformCallback = nullptr;  // on the pose's first line
+    PhysicsTransformCallback transformCallback = nullptr;
     btCollisionObject object;                      // Bullet's view: shape and pose
-    // The rest: read only for a body that meets or is asked about.
     PhysicsCollision *shape;
     float mass = 0;
     btVector3 inertia{0, 0, 0};
@@ -221,17 +206,6 @@ struct alignas(64) Body {
     }
     bool Movable() const { return invMass > 0 && !frozen && !dead && !tree; }
     void Wake() { frozen = false; restSteps = 0; }
-    // Asks for the body's first two lines ahead of a walk that reads them.
-    void Prefetch() const { PrefetchSpan(this, 128); }
-    // Asks for what moving the body reads and writes: its pose.
-    void PrefetchPose() const { PrefetchSpan(&object.getWorldTransform(), sizeof(btTransform)); }
-    // Asks for what taking its box reads and writes: the pose, the boxes, the
-    // partners and the broadphase handle.
-    void PrefetchBox() const {
-        PrefetchPose();
-        const char *from = reinterpret_cast<const char *>(&aabbMin);
-        PrefetchSpan(from, size_t(reinterpret_cast<const char *>(&proxy + 1) - from));
-    }
 };
 
 // The body behind a broadphase proxy: its client object (see Enter). Bullet

@@ -23,21 +23,6 @@ const float kRestSpeed2 = 0.01f;          // squared speed (and spin) of a body 
 const int kRestStepsToFreeze = 16;
 const float kStaticSlip = 0.1f;           // below this sliding speed static friction holds
 
-const size_t kAhead = 8;                  // bodies a walk asks for ahead of the one it reads
-
-// The body `distance` places after place i in the list; null past its end.
-const Body *BodyAhead(const std::vector<Body *> &list, size_t i, size_t distance) {
-    return i + distance < list.size() ? list[i + distance] : nullptr;
-}
-
-// Asks for the body kAhead places on in the list while the walk reads this one.
-void PrefetchAhead(const std::vector<Body *> &list, size_t i) {
-    if (const Body *next = BodyAhead(list, i, kAhead)) next->Prefetch();
-}
-
-// Asks for a broadphase proxy, which the broadphase reads when its box moves.
-void PrefetchProxy(const btBroadphaseProxy *proxy) { PrefetchSpan(proxy, sizeof(btDbvtProxy)); }
-
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // What the walk can tell from the two proxies alone, before it reads a body:
@@ -177,7 +162,6 @@ void PhysicsWorld::JoinBodies() {
     refilter = false;
     rejoin = false;
     for (size_t i = from; i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
         Body *b = bodies[i];
         if (b->regroup || all) {
             // New group or new collidable flags: let the broadphase pair it afresh.
@@ -192,12 +176,7 @@ void PhysicsWorld::JoinBodies() {
 
 void PhysicsWorld::UpdateBroadphase() {
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
-        if (const Body *next = BodyAhead(bodies, i, kAhead / 2); next && next->dirty) next->PrefetchBox();
-        if (const Body *next = BodyAhead(bodies, i, kAhead / 4); next && next->dirty && next->proxy)
-            PrefetchProxy(next->proxy);
-        Body *b = bodies[i];
+    for (Body *b : bodies) {
         if (!b->dirty) continue;
         b->dirty = false;
         b->WorldBox(b->aabbMin, b->aabbMax);
@@ -296,17 +275,8 @@ void PhysicsWorld::KeepPoint(const PhysicsContact &c) {
 // ---- 3. Forces --------------------------------------------------------------------
 
 void PhysicsWorld::ApplyForces() {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
-        if (const Body *next = BodyAhead(bodies, i, kAhead / 2)) {
-            // The callback reads the body's handle and, most likely, the
-            // pose and box of a body in motion.
-            __builtin_prefetch(next->handle);
-            if (!next->velocity.isZero()) next->PrefetchBox();
-        }
-        Body *b = bodies[i];
+    for (Body *b : bodies)
         if (!b->dead && !b->frozen && b->forceCallback) b->forceCallback(b->handle);
-    }
 }
 
 // ---- 4. Solve and integrate ---------------------------------------------------------
@@ -314,10 +284,7 @@ void PhysicsWorld::ApplyForces() {
 // The sub-step's force and torque of each body from first on go into its
 // motion, once: bodies pushed already this sub-step are passed by.
 void PhysicsWorld::PushFrom(size_t first, float dt) {
-    for (size_t i = std::max(first, pushedBodies); i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
-        Push(bodies[i], dt, subSteps);
-    }
+    for (size_t i = std::max(first, pushedBodies); i < bodies.size(); ++i) Push(bodies[i], dt, subSteps);
     pushedBodies = std::max(pushedBodies, bodies.size());
 }
 
@@ -355,9 +322,6 @@ void PhysicsWorld::Solve(float dt) {
 
 void PhysicsWorld::Integrate(float dt) {
     for (size_t i = 0; i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
-        const Body *next = BodyAhead(bodies, i, kAhead / 2);
-        if (next && (!next->velocity.isZero() || !next->omega.isZero())) next->PrefetchPose();
         Body *b = bodies[i];
         if (pushedBodies <= i) {
             Push(b, dt, subSteps);
