@@ -3,7 +3,6 @@
 #include "Physics_local.h"
 
 #include <cmath>
-#include <new>
 
 using namespace physics_kit;
 
@@ -22,30 +21,6 @@ void Body::WorldBox(btVector3 &lo, btVector3 &hi) const {
     const btCollisionShape *s = shape->shape.get();
     if (!s) lo = hi = t.getOrigin();
     else s->getAabb(t, lo, hi);
-}
-
-BodyPool::~BodyPool() {
-    for (Body *slab : slabs) ::operator delete(slab, std::align_val_t(alignof(Body)));
-}
-
-Body *BodyPool::Make() {
-    Body *at = nullptr;
-    if (!spare.empty()) {
-        at = spare.back();
-        spare.pop_back();
-    } else {
-        if (used == kSlab) {
-            slabs.push_back(static_cast<Body *>(::operator new(kSlab * sizeof(Body), std::align_val_t(alignof(Body)))));
-            used = 0;
-        }
-        at = slabs.back() + used++;
-    }
-    return new (at) Body();
-}
-
-void BodyPool::Free(Body *body) {
-    body->~Body();
-    spare.push_back(body);
 }
 
 void SetDirty(Body *b) {
@@ -99,7 +74,7 @@ extern "C" {
 
 PhysicsBodyHandle PhysicsCreateBody(PhysicsWorldHandle world, PhysicsCollisionHandle collision) {
     if (!world) return nullptr;
-    Body *b = world->pool.Make();
+    Body *b = new Body();
     if (!collision) collision = PhysicsCreateBox(world, 0, 0, 0, nullptr);
     else PhysicsAddCollisionReference(collision);
     b->shape = collision;

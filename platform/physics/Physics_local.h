@@ -213,26 +213,6 @@ struct Body {
 // pairs are handed to the algorithms with the bodies' own objects.
 inline Body *BodyOf(const btBroadphaseProxy *proxy) { return static_cast<Body *>(proxy->m_clientObject); }
 
-// The records of a world's bodies, made in slabs, so that bodies made one
-// after another (a battle's tanks) lie one after another in memory, and a
-// freed record is the next one made (shells come and go).
-class BodyPool {
-public:
-    BodyPool() = default;
-    ~BodyPool();
-    Body *Make();           // a new body record
-    void Free(Body *body);  // its record back to the pool
-
-    BodyPool(const BodyPool &) = delete;
-    BodyPool &operator=(const BodyPool &) = delete;
-
-private:
-    static const size_t kSlab = 64;  // records per slab
-    std::vector<Body *> slabs;       // storage of kSlab records each
-    std::vector<Body *> spare;       // freed records, the last freed first
-    size_t used = kSlab;             // records of the last slab handed out
-};
-
 }  // namespace physics_kit
 
 struct PhysicsWorld {
@@ -243,7 +223,6 @@ struct PhysicsWorld {
     btDispatcherInfo dispatchInfo;
     physics_kit::GroupFilter filter;
     physics_kit::MaterialTable materials;
-    physics_kit::BodyPool pool;                    // the records of its bodies
     std::deque<PhysicsBody> handles;               // every handle ever given out
     std::vector<physics_kit::Body *> bodies;       // joined bodies, in joining order
     std::vector<physics_kit::Body *> joining;      // made since the last sub-step

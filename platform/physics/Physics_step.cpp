@@ -391,7 +391,7 @@ void PhysicsWorld::Bury() {
     for (Body *b : buried) {
         Leave(b);
         PhysicsReleaseCollision(this, b->shape);
-        pool.Free(b);
+        delete b;
     }
     buried.clear();
 }
