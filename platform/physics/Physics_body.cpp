@@ -12,12 +12,6 @@ Body *Live(PhysicsBodyHandle handle) { return handle ? handle->live : nullptr; }
 
 void Body::WorldBox(btVector3 &lo, btVector3 &hi) const {
     const btTransform &t = object.getWorldTransform();
-    if (hull) {
-        // What the hull's getAabb does, inline: its cached local box carried
-        // to the pose (every shell's box, every step).
-        btTransformAabb(hullMin, hullMax, hullMargin, t, lo, hi);
-        return;
-    }
     const btCollisionShape *s = shape->shape.get();
     if (!s) lo = hi = t.getOrigin();
     else s->getAabb(t, lo, hi);
@@ -81,12 +75,6 @@ PhysicsBodyHandle PhysicsCreateBody(PhysicsWorldHandle world, PhysicsCollisionHa
     b->tree = collision->tree;  // a shape is a tree or not from its making on
     b->object.setUserPointer(b);
     if (collision->shape) b->object.setCollisionShape(collision->shape.get());
-    if (collision->shape && collision->shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
-        const auto *hull = static_cast<const HullShape *>(collision->shape.get());
-        hull->LocalBox(b->hullMin, b->hullMax);
-        b->hullMargin = hull->getMargin();
-        b->hull = true;
-    }
     world->handles.push_back(PhysicsBody{world, b});
     b->handle = &world->handles.back();
     world->joining.push_back(b);

@@ -70,14 +70,6 @@ struct HullCorners {
     float margin = 0;            // the rounding Bullet adds around them
 };
 
-// Bullet's convex hull with its cached local box in reach, so a body can
-// keep a copy of it. Every hull the kit makes is one of these.
-class HullShape : public btConvexHullShape {
-public:
-    using btConvexHullShape::btConvexHullShape;
-    void LocalBox(btVector3 &lo, btVector3 &hi) const { getCachedLocalAabb(lo, hi); }
-};
-
 // Broadphase filter: only pairs whose groups collide become pairs at all.
 // Reads the groups from the proxies' filter group fields (see Enter).
 struct GroupFilter : btOverlapFilterCallback {
@@ -177,13 +169,6 @@ struct Body {
     btVector3 torque{0, 0, 0};
     btVector3 aabbMin{0, 0, 0};                    // the shape's box as last taken
     btVector3 aabbMax{0, 0, 0};
-    // A hull's local box and margin as its shape caches them, copied here at
-    // the making of the body (a shape never changes once made), so the box of
-    // a moving shell is taken without reading its shape.
-    btVector3 hullMin{0, 0, 0};
-    btVector3 hullMax{0, 0, 0};
-    float hullMargin = 0;
-    bool hull = false;
     std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
     btBroadphaseProxy *proxy = nullptr;            // the object's broadphase handle, kept at hand
     PhysicsTransformCallback transformCallback = nullptr;
