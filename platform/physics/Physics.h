@@ -15,11 +15,14 @@
 //      (0 = ignore the pair this sub-step), process once per contact point
 //      (0 = drop that point), end once;
 //   3. the force-and-torque callback of every body that is not frozen;
-//   4. the kept contacts are solved, the bodies integrated, and the transform
+//   4. every body's pending force and torque go into its motion and are
+//      cleared (so a force added in a transform callback acts in the next
+//      sub-step, on every body alike);
+//   5. the kept contacts are solved, the bodies integrated, and the transform
 //      callback of each integrated body is called with its new matrix (a body
 //      that nothing moves, whose callback has already seen its pose, is left
 //      out: no speed, spin, force, torque or damping, auto-freeze off);
-//   5. bodies destroyed during the sub-step are freed.
+//   6. bodies destroyed during the sub-step are freed.
 // A body made inside a callback takes part from the next sub-step on. A body
 // destroyed inside a callback leaves at once (no further callbacks) and is
 // freed at the end of the sub-step. A body handle is never reused while its
@@ -154,13 +157,14 @@ int PhysicsBodyGetPairTag(PhysicsBodyHandle body);
 
 void PhysicsBodySetForceAndTorqueCallback(PhysicsBodyHandle body, PhysicsForceAndTorqueCallback callback);
 void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCallback callback);
-// Forces and torques in world axes, acting at the next integration: in the
-// current sub-step when added in a contact or force-and-torque callback.
+// Forces and torques in world axes, acting once, at the next force pass: in
+// the current sub-step when added in a contact or force-and-torque callback,
+// in the next one when added in a transform callback or between updates.
 void PhysicsBodyAddForce(PhysicsBodyHandle body, const float force[3]);
 void PhysicsBodyAddTorque(PhysicsBodyHandle body, const float torque[3]);
 void PhysicsBodySetForce(PhysicsBodyHandle body, const float force[3]);   // replaces the pending force
 void PhysicsBodySetTorque(PhysicsBodyHandle body, const float torque[3]);
-void PhysicsBodyGetForce(PhysicsBodyHandle body, float force[3]);         // pending force
+void PhysicsBodyGetForce(PhysicsBodyHandle body, float force[3]);         // pending force, not yet in the motion
 void PhysicsBodySetVelocity(PhysicsBodyHandle body, const float velocity[3]);  // units per second, world axes
 void PhysicsBodyGetVelocity(PhysicsBodyHandle body, float velocity[3]);
 void PhysicsBodySetOmega(PhysicsBodyHandle body, const float omega[3]);   // radians per second, world axes

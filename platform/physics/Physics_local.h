@@ -162,6 +162,7 @@ struct Body {
     bool reported = false;                         // the transform callback has seen this pose
     bool finite = true;                            // pose and box are finite numbers
     bool tree = false;                             // of a triangle tree, so it never moves
+    bool pushed = false;                           // a force or torque went into its motion this sub-step
     btVector3 damping{0, 0, 0};
     btVector3 velocity{0, 0, 0};
     btVector3 omega{0, 0, 0};
@@ -186,8 +187,8 @@ struct Body {
     // Nothing can move the body in the next integration: no speed, spin,
     // push or rest count, and its transform callback has seen its pose.
     bool Still() const {
-        return velocity.isZero() && omega.isZero() && force.isZero() && torque.isZero() && damping.isZero() &&
-               restSteps == 0 && !autoFreeze && reported;
+        return velocity.isZero() && omega.isZero() && !pushed && damping.isZero() && restSteps == 0 && !autoFreeze &&
+               reported;
     }
     bool Movable() const { return invMass > 0 && !frozen && !dead && !tree; }
     void Wake() { frozen = false; restSteps = 0; }
@@ -219,7 +220,6 @@ struct PhysicsWorld {
     float longestStep = 1.0f / 60.0f;
     int solverMode = 0;
     unsigned subSteps = 0;                         // sub-steps run so far
-    size_t pushedBodies = 0;                       // bodies from the first whose force and torque are in their motion
     int liveBodies = 0;
     bool stepping = false;
     bool refilter = false;                         // a collidable flag changed
@@ -238,7 +238,7 @@ private:
     void KeepPoint(const PhysicsContact &c);
     void ApplyForces();
     void Solve(float dt);
-    void PushFrom(size_t first, float dt);
+    void PushForces(float dt);
     void Integrate(float dt);
     void UpdateBroadphase();
     void Enter(physics_kit::Body *b);

@@ -1,7 +1,8 @@
 // The step of the rigid-body kit. Each sub-step reads top to bottom: join the
 // new bodies, find and report contacts pair by pair, call the force-and-torque
-// callbacks, solve the kept contacts, integrate and report the new poses, then
-// free what was destroyed on the way.
+// callbacks, put every body's force and torque into its motion, solve the kept
+// contacts, integrate and report the new poses, then free what was destroyed
+// on the way.
 
 #include "Physics_local.h"
 
@@ -110,6 +111,7 @@ void PhysicsWorld::SubStep(float dt) {
     JoinBodies();
     FindContacts();
     ApplyForces();
+    PushForces(dt);
     Solve(dt);
     Integrate(dt);
     Bury();
@@ -279,22 +281,26 @@ void PhysicsWorld::ApplyForces() {
         if (!b->dead && !b->frozen && b->forceCallback) b->forceCallback(b->handle);
 }
 
-// ---- 4. Solve and integrate ---------------------------------------------------------
+// ---- 4. Force pass ----------------------------------------------------------------
 
-// The sub-step's force and torque of each body from first on go into its
-// motion, once: bodies pushed already this sub-step are passed by.
-void PhysicsWorld::PushFrom(size_t first, float dt) {
-    for (size_t i = std::max(first, pushedBodies); i < bodies.size(); ++i) Push(bodies[i], dt, subSteps);
-    pushedBodies = std::max(pushedBodies, bodies.size());
+// Every body's force and torque go into its motion, and are cleared there: a
+// force added later in the sub-step (in a transform callback) waits for the
+// next sub-step's pass, whichever body it is on and wherever that body stands
+// in the list.
+void PhysicsWorld::PushForces(float dt) {
+    ++subSteps;
+    for (Body *b : bodies) {
+        b->pushed = !b->force.isZero() || !b->torque.isZero();
+        if (!b->pushed) continue;
+        Push(b, dt, subSteps);
+        b->force.setZero();
+        b->torque.setZero();
+    }
 }
 
+// ---- 5. Solve and integrate ---------------------------------------------------------
+
 void PhysicsWorld::Solve(float dt) {
-    ++subSteps;
-    pushedBodies = 0;
-    // With no contact to solve, the pushes wait for the integration's walk,
-    // which makes each just before it moves the body (see Integrate).
-    if (constraints.empty()) return;
-    PushFrom(0, dt);
     for (Constraint &c : constraints) {
         if (c.a->dead || c.b->dead) {
             c.massN = c.massT1 = c.massT2 = 0;
@@ -321,18 +327,8 @@ void PhysicsWorld::Solve(float dt) {
 }
 
 void PhysicsWorld::Integrate(float dt) {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        Body *b = bodies[i];
-        if (pushedBodies <= i) {
-            Push(b, dt, subSteps);
-            pushedBodies = i + 1;
-        }
-        const bool moving = b->Movable();
-        const bool pushed = !b->force.isZero() || !b->torque.isZero();
-        if (moving && !pushed && b->Still()) continue;  // a tank standing where it stood
-        b->force.setZero();
-        b->torque.setZero();
-        if (!moving) continue;
+    for (Body *b : bodies) {
+        if (!b->Movable() || b->Still()) continue;  // a tank standing where it stood
         btTransform &t = b->object.getWorldTransform();
         if (!b->damping.isZero()) {
             const btMatrix3x3 &r = t.getBasis();
@@ -351,7 +347,7 @@ void PhysicsWorld::Integrate(float dt) {
             t.setOrigin(t.getOrigin() + b->velocity * dt);
             b->dirty = true;
         }
-        const bool resting = b->velocity.length2() < kRestSpeed2 && b->omega.length2() < kRestSpeed2 && !pushed;
+        const bool resting = b->velocity.length2() < kRestSpeed2 && b->omega.length2() < kRestSpeed2 && !b->pushed;
         b->restSteps = (resting && b->autoFreeze) ? b->restSteps + 1 : 0;
         if (b->restSteps >= kRestStepsToFreeze) {
             b->frozen = true;
@@ -360,9 +356,6 @@ void PhysicsWorld::Integrate(float dt) {
         }
         b->reported = true;  // before the call: a callback that places the body is heard next time
         if (b->transformCallback && !b->dead) {
-            // Every push comes before the first callback, which may read or
-            // set any body's motion.
-            PushFrom(i + 1, dt);
             float m[16];
             t.getOpenGLMatrix(m);
             b->transformCallback(b->handle, m);
@@ -370,7 +363,7 @@ void PhysicsWorld::Integrate(float dt) {
     }
 }
 
-// ---- 5. Burial ----------------------------------------------------------------------
+// ---- 6. Burial ----------------------------------------------------------------------
 
 void PhysicsWorld::Bury() {
     if (buried.empty()) return;

@@ -828,8 +828,8 @@ void PushDown(PhysicsBodyHandle body) {
 }
 
 TEST_F(Kit, ATransformCallbackSeesTheSubStepsPushOfEveryBodyEvenALaterOne) {
-    // With no contact to solve, a body's push goes with its move; still no
-    // transform callback may see a body whose push is yet to come.
+    // No transform callback sees a body whose push is yet to come, even one
+    // later in the list.
     PhysicsBodyHandle first = MakeBox("first", ga, 1, 0, 0, 0);
     const float drift[3] = {1, 0, 0};
     PhysicsBodySetVelocity(first, drift);
@@ -847,6 +847,36 @@ TEST_F(Kit, ATransformCallbackSeesTheSubStepsPushOfEveryBodyEvenALaterOne) {
     EXPECT_EQ(1, Count("transform second"));
     EXPECT_FLOAT_EQ(-10.0f * 0.01f / 2.0f, seenSpeed);
     EXPECT_FLOAT_EQ(seenSpeed, Vz(later));
+}
+
+// The bodies a transform callback pushes, once, in its first call.
+std::vector<PhysicsBodyHandle> pushees;
+
+void TransformThatPushesOthers(PhysicsBodyHandle body, const float *m) {
+    Transform(body, m);
+    const float f[3] = {0, 0, 100};
+    for (PhysicsBodyHandle b : pushees) PhysicsBodyAddForce(b, f);
+    pushees.clear();
+}
+
+TEST_F(Kit, AForceAddedInATransformCallbackActsOnceInTheNextSubStepOnEveryBodyAlike) {
+    // The first body's callback pushes itself and the two after it in the
+    // list, whose own integration comes later in the same sub-step.
+    const float drift[3] = {1, 0, 0};
+    std::vector<PhysicsBodyHandle> three;
+    for (int i = 0; i < 3; ++i) {
+        three.push_back(MakeBox("pushed", ga, 1, 0, 25.0f * float(i), 0));
+        PhysicsBodySetVelocity(three.back(), drift);
+    }
+    PhysicsBodySetTransformCallback(three[0], TransformThatPushesOthers);
+    pushees = three;
+    Step();
+    ASSERT_TRUE(pushees.empty());
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(0.0f, Vz(three[i])) << "body " << i << ", the pushing sub-step";
+    Step();
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(1.0f, Vz(three[i])) << "body " << i << ", the next";  // 100 * 0.01 / 1
+    Step();
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(1.0f, Vz(three[i])) << "body " << i << ", once only";
 }
 
 }  // namespace
