@@ -11,7 +11,8 @@
 // One PhysicsWorldUpdate runs equal sub-steps; each sub-step, in this order:
 //   1. bodies made since the previous sub-step join the world;
 //   2. contacts, one pair of overlapping bounding boxes at a time, for every
-//      collidable pair of groups whose bodies do not share a pair tag: begin
+//      collidable pair of groups whose bodies do not share a pair tag (the
+//      broadphase never pairs the others), in the broadphase's order: begin
 //      (0 = ignore the pair this sub-step), process once per contact point
 //      (0 = drop that point), end once;
 //   3. the force-and-torque callback of every body that is not frozen;
@@ -149,9 +150,9 @@ void PhysicsBodyGetMassMatrix(PhysicsBodyHandle body, float *mass, float *ixx, f
 void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupId group);
 PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body);
 // Two bodies with the same pair tag other than 0 never meet, whatever their
-// groups: their pair is dropped before the boxes are compared, with no
-// callback. 0, the default, leaves the body to its group alone. Pairs that
-// can meet keep their order and callbacks.
+// groups: the broadphase never makes them a pair, so there is no callback.
+// 0, the default, leaves the body to its group alone. A tag set on a body
+// that has joined counts from the next sub-step.
 void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag);
 int PhysicsBodyGetPairTag(PhysicsBodyHandle body);
 

@@ -164,7 +164,6 @@ void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupI
     b->group = group;
     b->regroup = true;
     if (b->joined) body->world->rejoin = true;  // a joining body is seen to anyway
-    if (b->proxy) b->proxy->m_collisionFilterGroup = group;
 }
 
 PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body) {
@@ -185,12 +184,10 @@ void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCal
 
 void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag) {
     Body *b = Live(body);
-    if (!b) return;
+    if (!b || tag == b->pairTag) return;
     b->pairTag = tag;
-    if (b->proxy) {
-        b->proxy->m_collisionFilterMask = tag;
-        body->world->pairCache.Retag(b->proxy);
-    }
+    b->regroup = true;  // paired afresh, as for a new group
+    if (b->joined) body->world->rejoin = true;
 }
 
 int PhysicsBodyGetPairTag(PhysicsBodyHandle body) {

@@ -70,37 +70,11 @@ struct HullCorners {
     float margin = 0;            // the rounding Bullet adds around them
 };
 
-// Broadphase filter: only pairs whose groups collide become pairs at all.
-// Reads the groups from the proxies' filter group fields (see Enter).
+// Broadphase filter: only pairs whose groups collide, and whose bodies share
+// no pair tag, become pairs at all. Reads the bodies behind the proxies.
 struct GroupFilter : btOverlapFilterCallback {
     PhysicsWorld *world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphaseProxy *p1) const override;
-};
-
-// Bullet's pair cache, with each body's partners kept beside it, so a proxy
-// that leaves takes its pairs out without a walk over every pair: the same
-// removals, in the same order, as the walk of the base class would make.
-// Each pair also carries, in its spare field, whether its bodies share a
-// pair tag, so the step's walk over the pairs can pass such a pair by
-// without reading either proxy. The field travels with the pair when a
-// removal moves the last pair into the freed slot.
-class PairCache : public btHashedOverlappingPairCache {
-public:
-    btBroadphasePair *addOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1) override;
-    void *removeOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1, btDispatcher *dispatcher) override;
-    void removeOverlappingPairsContainingProxy(btBroadphaseProxy *proxy, btDispatcher *dispatcher) override;
-    // Marks the pairs of a proxy afresh after its tag changed.
-    void Retag(btBroadphaseProxy *proxy);
-
-    // The proxies carry their bodies' pair tags in their filter masks (see Enter).
-    static bool SameTag(const btBroadphaseProxy *p0, const btBroadphaseProxy *p1) {
-        const int tag = p0->m_collisionFilterMask;
-        return tag != 0 && tag == p1->m_collisionFilterMask;
-    }
-    static bool Tagged(const btBroadphasePair &pair) { return pair.m_internalTmpValue != 0; }
-
-private:
-    static void Mark(btBroadphasePair &pair) { pair.m_internalTmpValue = SameTag(pair.m_pProxy0, pair.m_pProxy1); }
 };
 
 Body *Live(PhysicsBodyHandle handle);             // null for null, stale or destroyed
@@ -156,7 +130,7 @@ struct Body {
     bool frozen = false;
     bool joined = false;                           // in the world's body list
     bool inBroadphase = false;
-    bool regroup = false;                          // group changed: broadphase pairs redone
+    bool regroup = false;                          // group or tag changed: broadphase pairs redone
     bool dead = false;
     bool dirty = true;                             // pose changed since the box was taken
     bool reported = false;                         // the transform callback has seen this pose
@@ -170,8 +144,7 @@ struct Body {
     btVector3 torque{0, 0, 0};
     btVector3 aabbMin{0, 0, 0};                    // the shape's box as last taken
     btVector3 aabbMax{0, 0, 0};
-    std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
-    btBroadphaseProxy *proxy = nullptr;            // the object's broadphase handle, kept at hand
+    btBroadphaseProxy *proxy = nullptr;            // the object's broadphase handle
     PhysicsTransformCallback transformCallback = nullptr;
     btCollisionObject object;                      // Bullet's view: shape and pose
     PhysicsCollision *shape;
@@ -204,7 +177,7 @@ inline Body *BodyOf(const btBroadphaseProxy *proxy) { return static_cast<Body *>
 struct PhysicsWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    physics_kit::PairCache pairCache;
+    btHashedOverlappingPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btDispatcherInfo dispatchInfo;
     physics_kit::GroupFilter filter;
@@ -223,7 +196,7 @@ struct PhysicsWorld {
     int liveBodies = 0;
     bool stepping = false;
     bool refilter = false;                         // a collidable flag changed
-    bool rejoin = false;                           // a joined body changed group or is left outside
+    bool rejoin = false;                           // a joined body changed group or tag, or is left outside
 
     PhysicsWorld();
     ~PhysicsWorld();

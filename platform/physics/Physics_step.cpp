@@ -129,11 +129,11 @@ void PhysicsWorld::Enter(Body *b) {
     }
     // Straight into the broadphase: the kit walks its own body list, so
     // Bullet's collision world and its object list are not needed. The
-    // proxy's filter fields, which our filter replaces, carry the body's
-    // group and pair tag, so the pair tests read the proxies alone, and its
-    // client is the body itself.
+    // proxy's client is the body itself, which our filter reads in place of
+    // the proxy's filter fields.
     b->proxy = broadphase.createProxy(b->aabbMin, b->aabbMax, b->object.getCollisionShape()->getShapeType(),
-                                      b, b->group, b->pairTag, &dispatcher);
+                                      b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                      &dispatcher);
     b->object.setBroadphaseHandle(b->proxy);
     b->inBroadphase = true;
     b->dirty = false;
@@ -166,7 +166,7 @@ void PhysicsWorld::JoinBodies() {
     for (size_t i = from; i < bodies.size(); ++i) {
         Body *b = bodies[i];
         if (b->regroup || all) {
-            // New group or new collidable flags: let the broadphase pair it afresh.
+            // New group, tag or collidable flags: let the broadphase pair it afresh.
             b->regroup = false;
             Leave(b);
         }
@@ -205,10 +205,9 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::HandlePair(btBroadphasePair &bp) {
-    // Bodies that share a tag (marked in the pair itself), or whose
-    // broadphase boxes are apart, go no further: neither body is read, no
-    // material looked up, no callback.
-    if (PairCache::Tagged(bp) || ProxiesApart(bp.m_pProxy0, bp.m_pProxy1)) return;
+    // Bodies whose broadphase boxes are apart go no further: neither body is
+    // read, no material looked up, no callback.
+    if (ProxiesApart(bp.m_pProxy0, bp.m_pProxy1)) return;
     Body *b0 = BodyOf(bp.m_pProxy0);
     Body *b1 = BodyOf(bp.m_pProxy1);
     if (b0->dead || b1->dead || !b0->finite || !b1->finite || !Overlap(b0, b1)) return;
