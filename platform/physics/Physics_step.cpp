@@ -26,14 +26,6 @@ const float kStaticSlip = 0.1f;           // below this sliding speed static fri
 
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
-// What the walk can tell from the two proxies alone, before it reads a body:
-// broadphase boxes (each holding its body's box) apart.
-bool ProxiesApart(const btBroadphaseProxy *p0, const btBroadphaseProxy *p1) {
-    const btVector3 &lo0 = p0->m_aabbMin, &hi0 = p0->m_aabbMax, &lo1 = p1->m_aabbMin, &hi1 = p1->m_aabbMax;
-    return !(lo0.x() <= hi1.x() && lo1.x() <= hi0.x() && lo0.y() <= hi1.y() && lo1.y() <= hi0.y() &&
-             lo0.z() <= hi1.z() && lo1.z() <= hi0.z());
-}
-
 bool Overlap(const Body *a, const Body *b) {
     return a->aabbMin.x() <= b->aabbMax.x() && b->aabbMin.x() <= a->aabbMax.x() &&
            a->aabbMin.y() <= b->aabbMax.y() && b->aabbMin.y() <= a->aabbMax.y() &&
@@ -205,9 +197,8 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::HandlePair(btBroadphasePair &bp) {
-    // Bodies whose broadphase boxes are apart go no further: neither body is
-    // read, no material looked up, no callback.
-    if (ProxiesApart(bp.m_pProxy0, bp.m_pProxy1)) return;
+    // The broadphase keeps a pair a while after its boxes part: such a pair
+    // goes no further.
     Body *b0 = BodyOf(bp.m_pProxy0);
     Body *b1 = BodyOf(bp.m_pProxy1);
     if (b0->dead || b1->dead || !b0->finite || !b1->finite || !Overlap(b0, b1)) return;
