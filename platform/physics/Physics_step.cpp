@@ -357,20 +357,9 @@ void PhysicsWorld::Integrate(float dt) {
 
 void PhysicsWorld::Bury() {
     if (buried.empty()) return;
-    if (buried.size() == 1) {
-        // One body destroyed between steps (the world update deletes its dead
-        // one by one): found by its address, no other body is read.
-        for (std::vector<Body *> *list : {&bodies, &joining}) {
-            const auto at = std::find(list->begin(), list->end(), buried.front());
-            if (at == list->end()) continue;
-            list->erase(at);
-            break;
-        }
-    } else {
-        auto gone = [](const Body *b) { return b->dead; };
-        bodies.erase(std::remove_if(bodies.begin(), bodies.end(), gone), bodies.end());
-        joining.erase(std::remove_if(joining.begin(), joining.end(), gone), joining.end());
-    }
+    auto gone = [](const Body *b) { return b->dead; };
+    bodies.erase(std::remove_if(bodies.begin(), bodies.end(), gone), bodies.end());
+    joining.erase(std::remove_if(joining.begin(), joining.end(), gone), joining.end());
     for (Body *b : buried) {
         Leave(b);
         PhysicsReleaseCollision(this, b->shape);
