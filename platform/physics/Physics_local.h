@@ -118,16 +118,39 @@ struct PhysicsBody {
 
 namespace physics_kit {
 
-// A body: its handle, callbacks and state flags, its motion, its boxes, and
-// Bullet's view of it.
+// A body: who it is, what it is made of, how it moves, and where it stands.
 struct Body {
-    PhysicsBody *handle;
-    PhysicsForceAndTorqueCallback forceCallback = nullptr;
+    // Its handle, its user's record and callbacks, its group and tag.
+    PhysicsBody *handle = nullptr;
     void *userData = nullptr;
+    PhysicsForceAndTorqueCallback forceCallback = nullptr;
+    PhysicsTransformCallback transformCallback = nullptr;
+    int group = 0;
+    int pairTag = 0;                               // bodies sharing one other than 0 never meet
+    // Its shape, Bullet's view of it (shape and pose) and its broadphase handle.
+    PhysicsCollision *shape = nullptr;
+    btCollisionObject object;
+    btBroadphaseProxy *proxy = nullptr;
+    btVector3 aabbMin{0, 0, 0};                    // the shape's box as last taken
+    btVector3 aabbMax{0, 0, 0};
+    // Its mass.
+    float mass = 0;
     float invMass = 0;
+    btVector3 inertia{0, 0, 0};
+    btVector3 invInertia{0, 0, 0};                 // about the body's own axes
+    btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
+    unsigned inertiaSubStep = 0;
+    // Its motion.
+    btVector3 velocity{0, 0, 0};
+    btVector3 omega{0, 0, 0};
+    btVector3 damping{0, 0, 0};
+    btVector3 force{0, 0, 0};                      // pending, until the next force pass
+    btVector3 torque{0, 0, 0};
+    bool pushed = false;                           // a force or torque went into its motion this sub-step
     short restSteps = 0;                           // sub-steps at rest, up to the 16 that freeze
     bool autoFreeze = true;
     bool frozen = false;
+    // Its place in the world.
     bool joined = false;                           // in the world's body list
     bool inBroadphase = false;
     bool regroup = false;                          // group or tag changed: broadphase pairs redone
@@ -136,25 +159,6 @@ struct Body {
     bool reported = false;                         // the transform callback has seen this pose
     bool finite = true;                            // pose and box are finite numbers
     bool tree = false;                             // of a triangle tree, so it never moves
-    bool pushed = false;                           // a force or torque went into its motion this sub-step
-    btVector3 damping{0, 0, 0};
-    btVector3 velocity{0, 0, 0};
-    btVector3 omega{0, 0, 0};
-    btVector3 force{0, 0, 0};
-    btVector3 torque{0, 0, 0};
-    btVector3 aabbMin{0, 0, 0};                    // the shape's box as last taken
-    btVector3 aabbMax{0, 0, 0};
-    btBroadphaseProxy *proxy = nullptr;            // the object's broadphase handle
-    PhysicsTransformCallback transformCallback = nullptr;
-    btCollisionObject object;                      // Bullet's view: shape and pose
-    PhysicsCollision *shape;
-    float mass = 0;
-    btVector3 inertia{0, 0, 0};
-    btVector3 invInertia{0, 0, 0};                 // about the body's own axes
-    btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
-    unsigned inertiaSubStep = 0;
-    int group = 0;
-    int pairTag = 0;                               // bodies sharing one other than 0 never meet
 
     void WorldBox(btVector3 &lo, btVector3 &hi) const;  // the shape's box at the current pose
     // Nothing can move the body in the next integration: no speed, spin,
