@@ -150,7 +150,7 @@ void PhysicsWorld::JoinBodies() {
     }
     joining.clear();
     const bool all = refilter;
-    // Only the new bodies have anything to do unless a body changed group,
+    // Only the new bodies have anything to do unless a body changed group or tag,
     // the collidable flags changed or a body was left outside the broadphase.
     const size_t from = all || rejoin ? 0 : joined;
     refilter = false;
