@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -877,6 +878,61 @@ TEST_F(Kit, AForceAddedInATransformCallbackActsOnceInTheNextSubStepOnEveryBodyAl
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(1.0f, Vz(three[i])) << "body " << i << ", the next";  // 100 * 0.01 / 1
     Step();
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(1.0f, Vz(three[i])) << "body " << i << ", once only";
+}
+
+
+// ---- The same scene, the same bits ---------------------------------------------
+
+// Positions and speeds, bit for bit, of a little scene of boxes and hulls in
+// two groups, some sharing a tag, pushed into each other for 50 steps, with
+// the number of contact points and of callbacks; `spacing` live allocations
+// made first move every record of the scene to other addresses.
+std::vector<float> SceneAfter(size_t spacing) {
+    std::vector<std::unique_ptr<char[]>> spacers;
+    for (size_t i = 0; i < spacing; ++i) spacers.emplace_back(new char[64 + 48 * (i % 7)]);
+    Trace scene;
+    trace = &scene;
+    PhysicsWorldHandle w = PhysicsWorldCreate();
+    const PhysicsMaterialGroupId g[2] = {PhysicsMaterialCreateGroupId(w), PhysicsMaterialCreateGroupId(w)};
+    PhysicsMaterialSetCollisionCallback(w, g[0], g[1], nullptr, Begin, Process, End);
+    std::vector<PhysicsBodyHandle> bodies;
+    for (int i = 0; i < 12; ++i) {
+        const std::vector<float> corners = BoxCorners(0.5f, 0.5f, 1);
+        PhysicsCollisionHandle shape = i % 2 ? PhysicsCreateBox(w, 2, 2, 2, nullptr)
+                                             : PhysicsCreateConvexHull(w, 8, corners.data(), 12, nullptr);
+        PhysicsBodyHandle b = PhysicsCreateBody(w, shape);
+        PhysicsReleaseCollision(w, shape);
+        float m[16];
+        PhysicsBodySetMatrix(b, Identity(m, 1.5f * float(i % 6), 0, 1.2f * float(i / 6)));
+        PhysicsBodySetMassMatrix(b, 1, 1, 1, 1);
+        PhysicsBodySetMaterialGroupId(b, g[i % 2]);
+        PhysicsBodySetPairTag(b, i % 3 == 0 ? 1 : 0);
+        PhysicsBodySetUserData(b, const_cast<char *>("x"));
+        PhysicsBodySetForceAndTorqueCallback(b, i % 3 ? PushToward125 : Force);
+        bodies.push_back(b);
+    }
+    for (int i = 0; i < 50; ++i) PhysicsWorldUpdate(w, 0.01f);
+    std::vector<float> out;
+    for (PhysicsBodyHandle b : bodies) {
+        float m[16], v[3];
+        PhysicsBodyGetMatrix(b, m);
+        PhysicsBodyGetVelocity(b, v);
+        out.insert(out.end(), {m[0], m[2], m[12], m[13], m[14], v[0], v[1], v[2]});
+    }
+    float contacts = 0;
+    for (const std::string &e : scene.events) contacts += e == "process";
+    out.push_back(contacts);
+    out.push_back(float(scene.events.size()));
+    PhysicsWorldDestroy(w);
+    trace = nullptr;
+    return out;
+}
+
+TEST_F(Kit, TheSameSceneGivesTheSameBitsWhereverItsRecordsLie) {
+    const std::vector<float> first = SceneAfter(0);
+    ASSERT_GT(first[first.size() - 2], 10.0f);  // the bodies met: contact points came
+    for (size_t spacing : {1, 37, 500}) EXPECT_EQ(first, SceneAfter(spacing)) << spacing << " allocations before";
+    trace = &record;
 }
 
 }  // namespace
