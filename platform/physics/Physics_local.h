@@ -71,7 +71,7 @@ struct HullCorners {
 };
 
 // Broadphase filter: only pairs whose groups collide, and whose bodies share
-// no pair tag, become pairs at all. Reads the bodies behind the proxies.
+// no pair tag, become pairs at all. Reads the proxies' filter fields (see Enter).
 struct GroupFilter : btOverlapFilterCallback {
     PhysicsWorld *world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphaseProxy *p1) const override;

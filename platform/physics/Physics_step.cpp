@@ -121,11 +121,11 @@ void PhysicsWorld::Enter(Body *b) {
     }
     // Straight into the broadphase: the kit walks its own body list, so
     // Bullet's collision world and its object list are not needed. The
-    // proxy's client is the body itself, which our filter reads in place of
-    // the proxy's filter fields.
+    // proxy's client is the body itself; its filter fields, which our filter
+    // reads, carry the body's group and pair tag as they are now (a new group
+    // or tag makes a new proxy).
     b->proxy = broadphase.createProxy(b->aabbMin, b->aabbMax, b->object.getCollisionShape()->getShapeType(),
-                                      b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
-                                      &dispatcher);
+                                      b, b->group, b->pairTag, &dispatcher);
     b->object.setBroadphaseHandle(b->proxy);
     b->inBroadphase = true;
     b->dirty = false;

@@ -36,9 +36,10 @@ const PairMaterial *MaterialTable::Pair(int g0, int g1) const {
 }
 
 bool GroupFilter::needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphaseProxy *p1) const {
-    const Body *a = BodyOf(p0), *b = BodyOf(p1);
-    if (a->pairTag != 0 && a->pairTag == b->pairTag) return false;
-    const PairMaterial *m = world->materials.Pair(a->group, b->group);
+    // Each proxy carries its body's group and pair tag (see Enter).
+    const int tag = p0->m_collisionFilterMask;
+    if (tag != 0 && tag == p1->m_collisionFilterMask) return false;
+    const PairMaterial *m = world->materials.Pair(p0->m_collisionFilterGroup, p1->m_collisionFilterGroup);
     return m && m->collidable;
 }
 
