@@ -6,9 +6,13 @@
 // enemy tank refused and turned into hits; spent shells replaced between
 // steps). BM_BattleStep: the tanks stand in the game's base bands of its 1000
 // by 1000 arena, so the bases grow denser with n; BM_SpreadStep: the arena
-// grows with n, so the density stays that of 500 a side. Reports the time of
-// one game step (one 0.01 s sub-step, on the calling thread) and, after the
-// runs, how the time grows when the tanks a side double against n log n.
+// grows with n, so the density stays that of 500 a side. Each figure is the
+// wall time (real time, not CPU time) of one benchmark step: one
+// PhysicsWorldUpdate of 0.01 s (one sub-step, on the calling thread), then the
+// spent shells destroyed and fired anew; the median of five runs. After the
+// runs a summary prints, per benchmark, the figure at each size and how it
+// grows over every size from 100 a side on (at least four), fitted as a power
+// of n and held against n log n over the same sizes.
 // Pin it to one core (taskset -c N) for figures that compare.
 
 #include <benchmark/benchmark.h>
@@ -230,22 +234,60 @@ BENCHMARK(BM_SpreadStep)->Arg(10)->Arg(20)->Arg(100)->Arg(200)->Arg(500)->Arg(10
     ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN)->MinTime(0.1)->Repetitions(5)
     ->DisplayAggregatesOnly(true);
 
+// The growth verdict takes every size from here on: below it the step's fixed
+// costs hide how it grows.
+const long kGrowthFrom = 100;
+const size_t kGrowthSizes = 4;  // the fewest sizes a verdict is drawn from
+
+// The least-squares slope of log y against log x: the power of x that y grows as.
+double LogLogSlope(const std::vector<double> &x, const std::vector<double> &y) {
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        mx += std::log(x[i]) / double(x.size());
+        my += std::log(y[i]) / double(y.size());
+    }
+    double sxy = 0, sxx = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sxy += (std::log(x[i]) - mx) * (std::log(y[i]) - my);
+        sxx += (std::log(x[i]) - mx) * (std::log(x[i]) - mx);
+    }
+    return sxy / sxx;
+}
+
+double NLogN(double n) { return n * std::log(n); }
+
 void Summarise(const std::string &what, const std::map<long, double> &us) {
-    std::printf("\n%s: physics step as the tanks a side double (n tanks and n shells a side)\n", what.c_str());
-    std::printf("%8s %12s %12s %8s %16s\n", "n", "t(n) us", "t(2n) us", "ratio", "n log n ratio");
-    // The verdict compares the figures as printed.
-    for (long n : {10L, 100L, 1000L}) {
-        if (!us.count(n) || !us.count(2 * n)) continue;
-        const double ratio = std::round(100 * us.at(2 * n) / us.at(n)) / 100;
-        const double bound = std::round(200 * std::log(2.0 * n) / std::log(double(n))) / 100;
-        std::printf("%8ld %12.1f %12.1f %8.2f %16.2f  %s\n", n, us.at(n), us.at(2 * n), ratio, bound,
-                    ratio <= bound ? "within n log n" : "above n log n");
+    std::printf("\n%s: wall time of one step (one 0.01 s physics sub-step, then spent shells replaced), "
+                "n tanks and n shells a side, median of 5 runs\n", what.c_str());
+    const std::string against = "t(n)/t(" + std::to_string(kGrowthFrom) + ")";
+    std::printf("%8s %12s %14s %14s\n", "n", "wall us", against.c_str(), "n log n ratio");
+    std::vector<double> sizes, times, bounds;
+    for (const auto &[n, t] : us) {
+        if (n < kGrowthFrom) {
+            std::printf("%8ld %12.1f\n", n, t);
+            continue;
+        }
+        sizes.push_back(double(n));
+        times.push_back(t);
+        std::printf("%8ld %12.1f %14.2f %14.2f\n", n, t, t / times.front(), NLogN(double(n)) / NLogN(sizes.front()));
+    }
+    if (sizes.size() >= kGrowthSizes) {
+        for (double n : sizes) bounds.push_back(NLogN(n));
+        // The verdict compares the powers as printed.
+        const double power = std::round(100 * LogLogSlope(sizes, times)) / 100;
+        const double bound = std::round(100 * LogLogSlope(sizes, bounds)) / 100;
+        std::printf("%s growth over the %zu sizes from %.0f to %.0f a side: wall time as n^%.2f, "
+                    "n log n as n^%.2f: %s\n", what.c_str(), sizes.size(), sizes.front(), sizes.back(), power, bound,
+                    power <= bound ? "within n log n" : "above n log n");
+    } else {
+        std::printf("%s growth: %zu sizes from %ld a side measured, a verdict needs %zu: none\n", what.c_str(),
+                    sizes.size(), kGrowthFrom, kGrowthSizes);
     }
     if (us.count(500)) {
         const double ms = us.at(500) / 1000.0;
         const int cores = BenchCollector::AllowedCores();
         std::printf("%s, 500 tanks a side + 500 shells a side (the game's tank and shell hulls): "
-                    "%.3f ms per physics step, one thread on %d core%s (limit 2 ms): %s\n",
+                    "%.3f ms wall per step, one thread on %d core%s (limit 2 ms): %s\n",
                     what.c_str(), ms, cores, cores == 1 ? "" : "s", ms < 2.0 ? "met" : "MISSED");
     }
 }

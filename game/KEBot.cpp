@@ -25,11 +25,6 @@ KEBot::KEBot(int team_, KEVector3 where, KEQuaternion rotation)
     SetTransform(where, rotation);
     ClaimBody();
     PhysicsBodySetForceAndTorqueCallback(body, BotForceAndTorque);
-    // Its step reads its health and firing time, which lie side by side.
-    const char *object = reinterpret_cast<const char *>(static_cast<KEObject *>(this));
-    const char *from = reinterpret_cast<const char *>(&health);
-    const char *to = reinterpret_cast<const char *>(&nextFireTime + 1);
-    PhysicsBodySetUserDataSpan(body, static_cast<int>(from - object), static_cast<int>(to - from));
     PickTarget();
     const float r = RandomFraction();
     nextFireTime = Now() + 5.0 * r;  // the first shot within 5 s of birth

@@ -51,7 +51,6 @@ KEBullet::KEBullet(const KETank &shooter, KEVector3 where, KEQuaternion rotation
     PhysicsBodySetMatrix(body, m.m);
     ClaimBody();
     PhysicsBodySetForceAndTorqueCallback(body, BulletForceAndTorque);
-    PhysicsBodySetUserDataSpan(body, 0, static_cast<int>(sizeof(KEBullet)));  // its flight reads all of it
     PhysicsBodySetMaterialGroupId(body, physics->shellGroup);
     KEPhysicsWorld::MarkArmy(body, shooterTeam);
     const KEVector3 noDamping;

@@ -22,11 +22,10 @@ public:
     // callback inside it.
     void Step();
 
-    // Marks a tank's or a shell's body with its army, so the kit drops a
-    // shell's pair with a tank of its own army before any box test or
-    // callback: the tank-and-shell begin would only refuse it. (The pair
-    // still stands in the broadphase, whose order the contacts follow.) A
-    // team that is no army leaves the body unmarked.
+    // Marks a tank's or a shell's body with its army (the kit's pair tag), so
+    // the broadphase never pairs a shell with a tank of its own army: no box
+    // test or callback, where the tank-and-shell begin would only refuse it.
+    // A team that is no army leaves the body unmarked.
     static void MarkArmy(PhysicsBodyHandle body, int team);
 
     KEPhysicsWorld(const KEPhysicsWorld &) = delete;

@@ -11,15 +11,19 @@
 // One PhysicsWorldUpdate runs equal sub-steps; each sub-step, in this order:
 //   1. bodies made since the previous sub-step join the world;
 //   2. contacts, one pair of overlapping bounding boxes at a time, for every
-//      collidable pair of groups whose bodies do not share a pair tag: begin
+//      collidable pair of groups whose bodies do not share a pair tag (the
+//      broadphase never pairs the others), in the broadphase's order: begin
 //      (0 = ignore the pair this sub-step), process once per contact point
 //      (0 = drop that point), end once;
 //   3. the force-and-torque callback of every body that is not frozen;
-//   4. the kept contacts are solved, the bodies integrated, and the transform
+//   4. every body's pending force and torque go into its motion and are
+//      cleared (so a force added in a transform callback acts in the next
+//      sub-step, on every body alike);
+//   5. the kept contacts are solved, the bodies integrated, and the transform
 //      callback of each integrated body is called with its new matrix (a body
 //      that nothing moves, whose callback has already seen its pose, is left
 //      out: no speed, spin, force, torque or damping, auto-freeze off);
-//   5. bodies destroyed during the sub-step are freed.
+//   6. bodies destroyed during the sub-step are freed.
 // A body made inside a callback takes part from the next sub-step on. A body
 // destroyed inside a callback leaves at once (no further callbacks) and is
 // freed at the end of the sub-step. A body handle is never reused while its
@@ -135,11 +139,6 @@ PhysicsCollisionHandle PhysicsBodyGetCollision(PhysicsBodyHandle body);
 
 void PhysicsBodySetUserData(PhysicsBodyHandle body, void *userData);
 void *PhysicsBodyGetUserData(PhysicsBodyHandle body);
-// The bytes of the user data that the body's force-and-torque callback reads:
-// from offset on, this many. The step asks for them a few bodies ahead of the
-// callback. Only a matter of speed; until set, the first 64 bytes. Each is
-// clamped to 0..4096; 0 bytes asks for none.
-void PhysicsBodySetUserDataSpan(PhysicsBodyHandle body, int offset, int bytes);
 void PhysicsBodySetMatrix(PhysicsBodyHandle body, const float matrix[16]);  // rigid: rotation and translation
 void PhysicsBodyGetMatrix(PhysicsBodyHandle body, float matrix[16]);
 // World box of the shape; the one the broadphase took while the body has not
@@ -151,21 +150,22 @@ void PhysicsBodyGetMassMatrix(PhysicsBodyHandle body, float *mass, float *ixx, f
 void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupId group);
 PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body);
 // Two bodies with the same pair tag other than 0 never meet, whatever their
-// groups: their pair is dropped before the boxes are compared, with no
-// callback. 0, the default, leaves the body to its group alone. Pairs that
-// can meet keep their order and callbacks.
+// groups: the broadphase never makes them a pair, so there is no callback.
+// 0, the default, leaves the body to its group alone. A tag set on a body
+// that has joined counts from the next sub-step.
 void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag);
 int PhysicsBodyGetPairTag(PhysicsBodyHandle body);
 
 void PhysicsBodySetForceAndTorqueCallback(PhysicsBodyHandle body, PhysicsForceAndTorqueCallback callback);
 void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCallback callback);
-// Forces and torques in world axes, acting at the next integration: in the
-// current sub-step when added in a contact or force-and-torque callback.
+// Forces and torques in world axes, acting once, at the next force pass: in
+// the current sub-step when added in a contact or force-and-torque callback,
+// in the next one when added in a transform callback or between updates.
 void PhysicsBodyAddForce(PhysicsBodyHandle body, const float force[3]);
 void PhysicsBodyAddTorque(PhysicsBodyHandle body, const float torque[3]);
 void PhysicsBodySetForce(PhysicsBodyHandle body, const float force[3]);   // replaces the pending force
 void PhysicsBodySetTorque(PhysicsBodyHandle body, const float torque[3]);
-void PhysicsBodyGetForce(PhysicsBodyHandle body, float force[3]);         // pending force
+void PhysicsBodyGetForce(PhysicsBodyHandle body, float force[3]);         // pending force, not yet in the motion
 void PhysicsBodySetVelocity(PhysicsBodyHandle body, const float velocity[3]);  // units per second, world axes
 void PhysicsBodyGetVelocity(PhysicsBodyHandle body, float velocity[3]);
 void PhysicsBodySetOmega(PhysicsBodyHandle body, const float omega[3]);   // radians per second, world axes

@@ -2,9 +2,7 @@
 
 #include "Physics_local.h"
 
-#include <algorithm>
 #include <cmath>
-#include <new>
 
 using namespace physics_kit;
 
@@ -14,39 +12,9 @@ Body *Live(PhysicsBodyHandle handle) { return handle ? handle->live : nullptr; }
 
 void Body::WorldBox(btVector3 &lo, btVector3 &hi) const {
     const btTransform &t = object.getWorldTransform();
-    if (hull) {
-        // What the hull's getAabb does, inline: its cached local box carried
-        // to the pose (every shell's box, every step).
-        btTransformAabb(hullMin, hullMax, hullMargin, t, lo, hi);
-        return;
-    }
     const btCollisionShape *s = shape->shape.get();
     if (!s) lo = hi = t.getOrigin();
     else s->getAabb(t, lo, hi);
-}
-
-BodyPool::~BodyPool() {
-    for (Body *slab : slabs) ::operator delete(slab, std::align_val_t(alignof(Body)));
-}
-
-Body *BodyPool::Make() {
-    Body *at = nullptr;
-    if (!spare.empty()) {
-        at = spare.back();
-        spare.pop_back();
-    } else {
-        if (used == kSlab) {
-            slabs.push_back(static_cast<Body *>(::operator new(kSlab * sizeof(Body), std::align_val_t(alignof(Body)))));
-            used = 0;
-        }
-        at = slabs.back() + used++;
-    }
-    return new (at) Body();
-}
-
-void BodyPool::Free(Body *body) {
-    body->~Body();
-    spare.push_back(body);
 }
 
 void SetDirty(Body *b) {
@@ -100,19 +68,13 @@ extern "C" {
 
 PhysicsBodyHandle PhysicsCreateBody(PhysicsWorldHandle world, PhysicsCollisionHandle collision) {
     if (!world) return nullptr;
-    Body *b = world->pool.Make();
+    Body *b = new Body();
     if (!collision) collision = PhysicsCreateBox(world, 0, 0, 0, nullptr);
     else PhysicsAddCollisionReference(collision);
     b->shape = collision;
     b->tree = collision->tree;  // a shape is a tree or not from its making on
     b->object.setUserPointer(b);
     if (collision->shape) b->object.setCollisionShape(collision->shape.get());
-    if (collision->shape && collision->shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
-        const auto *hull = static_cast<const HullShape *>(collision->shape.get());
-        hull->LocalBox(b->hullMin, b->hullMax);
-        b->hullMargin = hull->getMargin();
-        b->hull = true;
-    }
     world->handles.push_back(PhysicsBody{world, b});
     b->handle = &world->handles.back();
     world->joining.push_back(b);
@@ -140,14 +102,6 @@ PhysicsCollisionHandle PhysicsBodyGetCollision(PhysicsBodyHandle body) {
 
 void PhysicsBodySetUserData(PhysicsBodyHandle body, void *userData) {
     if (Body *b = Live(body)) b->userData = userData;
-}
-
-void PhysicsBodySetUserDataSpan(PhysicsBodyHandle body, int offset, int bytes) {
-    const int most = 4096;
-    if (Body *b = Live(body)) {
-        b->userFrom = static_cast<unsigned short>(std::clamp(offset, 0, most));
-        b->userBytes = static_cast<unsigned short>(std::clamp(bytes, 0, most));
-    }
 }
 
 void *PhysicsBodyGetUserData(PhysicsBodyHandle body) {
@@ -210,7 +164,6 @@ void PhysicsBodySetMaterialGroupId(PhysicsBodyHandle body, PhysicsMaterialGroupI
     b->group = group;
     b->regroup = true;
     if (b->joined) body->world->rejoin = true;  // a joining body is seen to anyway
-    if (b->proxy) b->proxy->m_collisionFilterGroup = group;
 }
 
 PhysicsMaterialGroupId PhysicsBodyGetMaterialGroupId(PhysicsBodyHandle body) {
@@ -231,12 +184,10 @@ void PhysicsBodySetTransformCallback(PhysicsBodyHandle body, PhysicsTransformCal
 
 void PhysicsBodySetPairTag(PhysicsBodyHandle body, int tag) {
     Body *b = Live(body);
-    if (!b) return;
+    if (!b || tag == b->pairTag) return;
     b->pairTag = tag;
-    if (b->proxy) {
-        b->proxy->m_collisionFilterMask = tag;
-        body->world->pairCache.Retag(b->proxy);
-    }
+    b->regroup = true;  // paired afresh, as for a new group
+    if (b->joined) body->world->rejoin = true;
 }
 
 int PhysicsBodyGetPairTag(PhysicsBodyHandle body) {

@@ -9,7 +9,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -71,45 +70,11 @@ struct HullCorners {
     float margin = 0;            // the rounding Bullet adds around them
 };
 
-// Bullet's convex hull with its cached local box in reach, so a body can
-// keep a copy of it. Every hull the kit makes is one of these.
-class HullShape : public btConvexHullShape {
-public:
-    using btConvexHullShape::btConvexHullShape;
-    void LocalBox(btVector3 &lo, btVector3 &hi) const { getCachedLocalAabb(lo, hi); }
-};
-
-// Broadphase filter: only pairs whose groups collide become pairs at all.
-// Reads the groups from the proxies' filter group fields (see Enter).
+// Broadphase filter: only pairs whose groups collide, and whose bodies share
+// no pair tag, become pairs at all. Reads the proxies' filter fields (see Enter).
 struct GroupFilter : btOverlapFilterCallback {
     PhysicsWorld *world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphaseProxy *p1) const override;
-};
-
-// Bullet's pair cache, with each body's partners kept beside it, so a proxy
-// that leaves takes its pairs out without a walk over every pair: the same
-// removals, in the same order, as the walk of the base class would make.
-// Each pair also carries, in its spare field, whether its bodies share a
-// pair tag, so the step's walk over the pairs can pass such a pair by
-// without reading either proxy. The field travels with the pair when a
-// removal moves the last pair into the freed slot.
-class PairCache : public btHashedOverlappingPairCache {
-public:
-    btBroadphasePair *addOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1) override;
-    void *removeOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1, btDispatcher *dispatcher) override;
-    void removeOverlappingPairsContainingProxy(btBroadphaseProxy *proxy, btDispatcher *dispatcher) override;
-    // Marks the pairs of a proxy afresh after its tag changed.
-    void Retag(btBroadphaseProxy *proxy);
-
-    // The proxies carry their bodies' pair tags in their filter masks (see Enter).
-    static bool SameTag(const btBroadphaseProxy *p0, const btBroadphaseProxy *p1) {
-        const int tag = p0->m_collisionFilterMask;
-        return tag != 0 && tag == p1->m_collisionFilterMask;
-    }
-    static bool Tagged(const btBroadphasePair &pair) { return pair.m_internalTmpValue != 0; }
-
-private:
-    static void Mark(btBroadphasePair &pair) { pair.m_internalTmpValue = SameTag(pair.m_pProxy0, pair.m_pProxy1); }
 };
 
 Body *Live(PhysicsBodyHandle handle);             // null for null, stale or destroyed
@@ -153,87 +118,57 @@ struct PhysicsBody {
 
 namespace physics_kit {
 
-// Asks for every cache line of the bytes from `from` on.
-inline void PrefetchSpan(const void *from, size_t bytes) {
-    if (bytes == 0) return;
-    const uintptr_t line = 64, first = reinterpret_cast<uintptr_t>(from) / line;
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(from) + bytes - 1) / line;
-    for (uintptr_t at = first; at <= last; ++at) __builtin_prefetch(reinterpret_cast<const void *>(at * line));
-}
-
-// The fields every sub-step's walks over all bodies read come first, in the
-// record's first two cache lines, so a walk that passes a body by (a tank
-// standing where it stood) touches those two lines and no more.
-struct alignas(64) Body {
-    // First line: what the walks test, and what the force callback is given.
-    PhysicsBody *handle;
-    PhysicsForceAndTorqueCallback forceCallback = nullptr;
+// A body: who it is, what it is made of, how it moves, and where it stands.
+struct Body {
+    // Its handle, its user's record and callbacks, its group and tag.
+    PhysicsBody *handle = nullptr;
     void *userData = nullptr;
+    PhysicsForceAndTorqueCallback forceCallback = nullptr;
+    PhysicsTransformCallback transformCallback = nullptr;
+    int group = 0;
+    int pairTag = 0;                               // bodies sharing one other than 0 never meet
+    // Its shape, Bullet's view of it (shape and pose) and its broadphase handle.
+    PhysicsCollision *shape = nullptr;
+    btCollisionObject object;
+    btBroadphaseProxy *proxy = nullptr;
+    btVector3 aabbMin{0, 0, 0};                    // the shape's box as last taken
+    btVector3 aabbMax{0, 0, 0};
+    // Its mass.
+    float mass = 0;
     float invMass = 0;
+    btVector3 inertia{0, 0, 0};
+    btVector3 invInertia{0, 0, 0};                 // about the body's own axes
+    btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
+    unsigned inertiaSubStep = 0;
+    // Its motion.
+    btVector3 velocity{0, 0, 0};
+    btVector3 omega{0, 0, 0};
+    btVector3 damping{0, 0, 0};
+    btVector3 force{0, 0, 0};                      // pending, until the next force pass
+    btVector3 torque{0, 0, 0};
+    bool pushed = false;                           // a force or torque went into its motion this sub-step
     short restSteps = 0;                           // sub-steps at rest, up to the 16 that freeze
-    unsigned short userFrom = 0;                   // the user data the force callback reads:
-    unsigned short userBytes = 64;                 // from userFrom on, userBytes of it
     bool autoFreeze = true;
     bool frozen = false;
+    // Its place in the world.
     bool joined = false;                           // in the world's body list
     bool inBroadphase = false;
-    bool regroup = false;                          // group changed: broadphase pairs redone
+    bool regroup = false;                          // group or tag changed: broadphase pairs redone
     bool dead = false;
     bool dirty = true;                             // pose changed since the box was taken
     bool reported = false;                         // the transform callback has seen this pose
     bool finite = true;                            // pose and box are finite numbers
     bool tree = false;                             // of a triangle tree, so it never moves
-    btVector3 damping{0, 0, 0};
-    // Second line: the motion.
-    btVector3 velocity{0, 0, 0};
-    btVector3 omega{0, 0, 0};
-    btVector3 force{0, 0, 0};
-    btVector3 torque{0, 0, 0};
-    // Next, what taking a moved body's box reads and writes, and its
-    // partners, which a moved box gains and loses.
-    btVector3 aabbMin{0, 0, 0};
-    btVector3 aabbMax{0, 0, 0};
-    // A hull's local box and margin as its shape caches them, copied here at
-    // the making of the body (a shape never changes once made), so the box of
-    // a moving shell is taken without reading its shape.
-    btVector3 hullMin{0, 0, 0};
-    btVector3 hullMax{0, 0, 0};
-    float hullMargin = 0;
-    bool hull = false;
-    std::vector<btBroadphaseProxy *> partners;     // the proxies it has a broadphase pair with
-    btBroadphaseProxy *proxy = nullptr;            // the object's broadphase handle, kept at hand
-    PhysicsTransformCallback transformCallback = nullptr;  // on the pose's first line
-    btCollisionObject object;                      // Bullet's view: shape and pose
-    // The rest: read only for a body that meets or is asked about.
-    PhysicsCollision *shape;
-    float mass = 0;
-    btVector3 inertia{0, 0, 0};
-    btVector3 invInertia{0, 0, 0};                 // about the body's own axes
-    btMatrix3x3 invInertiaWorld;                   // for the solver, as of inertiaSubStep
-    unsigned inertiaSubStep = 0;
-    int group = 0;
-    int pairTag = 0;                               // bodies sharing one other than 0 never meet
 
     void WorldBox(btVector3 &lo, btVector3 &hi) const;  // the shape's box at the current pose
     // Nothing can move the body in the next integration: no speed, spin,
     // push or rest count, and its transform callback has seen its pose.
     bool Still() const {
-        return velocity.isZero() && omega.isZero() && force.isZero() && torque.isZero() && damping.isZero() &&
-               restSteps == 0 && !autoFreeze && reported;
+        return velocity.isZero() && omega.isZero() && !pushed && damping.isZero() && restSteps == 0 && !autoFreeze &&
+               reported;
     }
     bool Movable() const { return invMass > 0 && !frozen && !dead && !tree; }
     void Wake() { frozen = false; restSteps = 0; }
-    // Asks for the body's first two lines ahead of a walk that reads them.
-    void Prefetch() const { PrefetchSpan(this, 128); }
-    // Asks for what moving the body reads and writes: its pose.
-    void PrefetchPose() const { PrefetchSpan(&object.getWorldTransform(), sizeof(btTransform)); }
-    // Asks for what taking its box reads and writes: the pose, the boxes, the
-    // partners and the broadphase handle.
-    void PrefetchBox() const {
-        PrefetchPose();
-        const char *from = reinterpret_cast<const char *>(&aabbMin);
-        PrefetchSpan(from, size_t(reinterpret_cast<const char *>(&proxy + 1) - from));
-    }
 };
 
 // The body behind a broadphase proxy: its client object (see Enter). Bullet
@@ -241,37 +176,16 @@ struct alignas(64) Body {
 // pairs are handed to the algorithms with the bodies' own objects.
 inline Body *BodyOf(const btBroadphaseProxy *proxy) { return static_cast<Body *>(proxy->m_clientObject); }
 
-// The records of a world's bodies, made in slabs, so that bodies made one
-// after another (a battle's tanks) lie one after another in memory, and a
-// freed record is the next one made (shells come and go).
-class BodyPool {
-public:
-    BodyPool() = default;
-    ~BodyPool();
-    Body *Make();           // a new body record
-    void Free(Body *body);  // its record back to the pool
-
-    BodyPool(const BodyPool &) = delete;
-    BodyPool &operator=(const BodyPool &) = delete;
-
-private:
-    static const size_t kSlab = 64;  // records per slab
-    std::vector<Body *> slabs;       // storage of kSlab records each
-    std::vector<Body *> spare;       // freed records, the last freed first
-    size_t used = kSlab;             // records of the last slab handed out
-};
-
 }  // namespace physics_kit
 
 struct PhysicsWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    physics_kit::PairCache pairCache;
+    btHashedOverlappingPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btDispatcherInfo dispatchInfo;
     physics_kit::GroupFilter filter;
     physics_kit::MaterialTable materials;
-    physics_kit::BodyPool pool;                    // the records of its bodies
     std::deque<PhysicsBody> handles;               // every handle ever given out
     std::vector<physics_kit::Body *> bodies;       // joined bodies, in joining order
     std::vector<physics_kit::Body *> joining;      // made since the last sub-step
@@ -283,11 +197,10 @@ struct PhysicsWorld {
     float longestStep = 1.0f / 60.0f;
     int solverMode = 0;
     unsigned subSteps = 0;                         // sub-steps run so far
-    size_t pushedBodies = 0;                       // bodies from the first whose force and torque are in their motion
     int liveBodies = 0;
     bool stepping = false;
     bool refilter = false;                         // a collidable flag changed
-    bool rejoin = false;                           // a joined body changed group or is left outside
+    bool rejoin = false;                           // a joined body changed group or tag, or is left outside
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -302,7 +215,7 @@ private:
     void KeepPoint(const PhysicsContact &c);
     void ApplyForces();
     void Solve(float dt);
-    void PushFrom(size_t first, float dt);
+    void PushForces(float dt);
     void Integrate(float dt);
     void UpdateBroadphase();
     void Enter(physics_kit::Body *b);

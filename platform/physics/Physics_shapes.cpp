@@ -97,7 +97,7 @@ PhysicsCollisionHandle PhysicsCreateConvexHull(PhysicsWorldHandle world, int cou
     if (world) hull = &RememberedHull(*world, std::move(cloud));
     else Reduce(fresh, std::move(cloud));
     const int corners = static_cast<int>(hull->corners.size() / 3);
-    auto shape = std::make_unique<physics_kit::HullShape>(hull->corners.data(), corners, static_cast<int>(3 * sizeof(float)));
+    auto shape = std::make_unique<btConvexHullShape>(hull->corners.data(), corners, static_cast<int>(3 * sizeof(float)));
     shape->setMargin(hull->margin);
     return Wrap(std::move(shape), offsetMatrix);
 }

@@ -1,7 +1,8 @@
 // The step of the rigid-body kit. Each sub-step reads top to bottom: join the
 // new bodies, find and report contacts pair by pair, call the force-and-torque
-// callbacks, solve the kept contacts, integrate and report the new poses, then
-// free what was destroyed on the way.
+// callbacks, put every body's force and torque into its motion, solve the kept
+// contacts, integrate and report the new poses, then free what was destroyed
+// on the way.
 
 #include "Physics_local.h"
 
@@ -23,30 +24,7 @@ const float kRestSpeed2 = 0.01f;          // squared speed (and spin) of a body 
 const int kRestStepsToFreeze = 16;
 const float kStaticSlip = 0.1f;           // below this sliding speed static friction holds
 
-const size_t kAhead = 8;                  // bodies a walk asks for ahead of the one it reads
-
-// The body `distance` places after place i in the list; null past its end.
-const Body *BodyAhead(const std::vector<Body *> &list, size_t i, size_t distance) {
-    return i + distance < list.size() ? list[i + distance] : nullptr;
-}
-
-// Asks for the body kAhead places on in the list while the walk reads this one.
-void PrefetchAhead(const std::vector<Body *> &list, size_t i) {
-    if (const Body *next = BodyAhead(list, i, kAhead)) next->Prefetch();
-}
-
-// Asks for a broadphase proxy, which the broadphase reads when its box moves.
-void PrefetchProxy(const btBroadphaseProxy *proxy) { PrefetchSpan(proxy, sizeof(btDbvtProxy)); }
-
 bool Finite(const btVector3 &v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
-
-// What the walk can tell from the two proxies alone, before it reads a body:
-// broadphase boxes (each holding its body's box) apart.
-bool ProxiesApart(const btBroadphaseProxy *p0, const btBroadphaseProxy *p1) {
-    const btVector3 &lo0 = p0->m_aabbMin, &hi0 = p0->m_aabbMax, &lo1 = p1->m_aabbMin, &hi1 = p1->m_aabbMax;
-    return !(lo0.x() <= hi1.x() && lo1.x() <= hi0.x() && lo0.y() <= hi1.y() && lo1.y() <= hi0.y() &&
-             lo0.z() <= hi1.z() && lo1.z() <= hi0.z());
-}
 
 bool Overlap(const Body *a, const Body *b) {
     return a->aabbMin.x() <= b->aabbMax.x() && b->aabbMin.x() <= a->aabbMax.x() &&
@@ -125,6 +103,7 @@ void PhysicsWorld::SubStep(float dt) {
     JoinBodies();
     FindContacts();
     ApplyForces();
+    PushForces(dt);
     Solve(dt);
     Integrate(dt);
     Bury();
@@ -142,9 +121,9 @@ void PhysicsWorld::Enter(Body *b) {
     }
     // Straight into the broadphase: the kit walks its own body list, so
     // Bullet's collision world and its object list are not needed. The
-    // proxy's filter fields, which our filter replaces, carry the body's
-    // group and pair tag, so the pair tests read the proxies alone, and its
-    // client is the body itself.
+    // proxy's client is the body itself; its filter fields, which our filter
+    // reads, carry the body's group and pair tag as they are now (a new group
+    // or tag makes a new proxy).
     b->proxy = broadphase.createProxy(b->aabbMin, b->aabbMax, b->object.getCollisionShape()->getShapeType(),
                                       b, b->group, b->pairTag, &dispatcher);
     b->object.setBroadphaseHandle(b->proxy);
@@ -171,16 +150,15 @@ void PhysicsWorld::JoinBodies() {
     }
     joining.clear();
     const bool all = refilter;
-    // Only the new bodies have anything to do unless a body changed group,
+    // Only the new bodies have anything to do unless a body changed group or tag,
     // the collidable flags changed or a body was left outside the broadphase.
     const size_t from = all || rejoin ? 0 : joined;
     refilter = false;
     rejoin = false;
     for (size_t i = from; i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
         Body *b = bodies[i];
         if (b->regroup || all) {
-            // New group or new collidable flags: let the broadphase pair it afresh.
+            // New group, tag or collidable flags: let the broadphase pair it afresh.
             b->regroup = false;
             Leave(b);
         }
@@ -192,12 +170,7 @@ void PhysicsWorld::JoinBodies() {
 
 void PhysicsWorld::UpdateBroadphase() {
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
-        if (const Body *next = BodyAhead(bodies, i, kAhead / 2); next && next->dirty) next->PrefetchBox();
-        if (const Body *next = BodyAhead(bodies, i, kAhead / 4); next && next->dirty && next->proxy)
-            PrefetchProxy(next->proxy);
-        Body *b = bodies[i];
+    for (Body *b : bodies) {
         if (!b->dirty) continue;
         b->dirty = false;
         b->WorldBox(b->aabbMin, b->aabbMax);
@@ -224,10 +197,8 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::HandlePair(btBroadphasePair &bp) {
-    // Bodies that share a tag (marked in the pair itself), or whose
-    // broadphase boxes are apart, go no further: neither body is read, no
-    // material looked up, no callback.
-    if (PairCache::Tagged(bp) || ProxiesApart(bp.m_pProxy0, bp.m_pProxy1)) return;
+    // The broadphase keeps a pair a while after its boxes part: such a pair
+    // goes no further.
     Body *b0 = BodyOf(bp.m_pProxy0);
     Body *b1 = BodyOf(bp.m_pProxy1);
     if (b0->dead || b1->dead || !b0->finite || !b1->finite || !Overlap(b0, b1)) return;
@@ -296,39 +267,30 @@ void PhysicsWorld::KeepPoint(const PhysicsContact &c) {
 // ---- 3. Forces --------------------------------------------------------------------
 
 void PhysicsWorld::ApplyForces() {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
-        if (const Body *next = BodyAhead(bodies, i, kAhead / 2)) {
-            // The callback reads the body's handle and, most likely, its
-            // user's record, and the pose and box of a body in motion.
-            __builtin_prefetch(next->handle);
-            if (next->userData) PrefetchSpan(static_cast<const char *>(next->userData) + next->userFrom, next->userBytes);
-            if (!next->velocity.isZero()) next->PrefetchBox();
-        }
-        Body *b = bodies[i];
+    for (Body *b : bodies)
         if (!b->dead && !b->frozen && b->forceCallback) b->forceCallback(b->handle);
+}
+
+// ---- 4. Force pass ----------------------------------------------------------------
+
+// Every body's force and torque go into its motion, and are cleared there: a
+// force added later in the sub-step (in a transform callback) waits for the
+// next sub-step's pass, whichever body it is on and wherever that body stands
+// in the list.
+void PhysicsWorld::PushForces(float dt) {
+    ++subSteps;
+    for (Body *b : bodies) {
+        b->pushed = !b->force.isZero() || !b->torque.isZero();
+        if (!b->pushed) continue;
+        Push(b, dt, subSteps);
+        b->force.setZero();
+        b->torque.setZero();
     }
 }
 
-// ---- 4. Solve and integrate ---------------------------------------------------------
-
-// The sub-step's force and torque of each body from first on go into its
-// motion, once: bodies pushed already this sub-step are passed by.
-void PhysicsWorld::PushFrom(size_t first, float dt) {
-    for (size_t i = std::max(first, pushedBodies); i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
-        Push(bodies[i], dt, subSteps);
-    }
-    pushedBodies = std::max(pushedBodies, bodies.size());
-}
+// ---- 5. Solve and integrate ---------------------------------------------------------
 
 void PhysicsWorld::Solve(float dt) {
-    ++subSteps;
-    pushedBodies = 0;
-    // With no contact to solve, the pushes wait for the integration's walk,
-    // which makes each just before it moves the body (see Integrate).
-    if (constraints.empty()) return;
-    PushFrom(0, dt);
     for (Constraint &c : constraints) {
         if (c.a->dead || c.b->dead) {
             c.massN = c.massT1 = c.massT2 = 0;
@@ -355,21 +317,8 @@ void PhysicsWorld::Solve(float dt) {
 }
 
 void PhysicsWorld::Integrate(float dt) {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        PrefetchAhead(bodies, i);
-        const Body *next = BodyAhead(bodies, i, kAhead / 2);
-        if (next && (!next->velocity.isZero() || !next->omega.isZero())) next->PrefetchPose();
-        Body *b = bodies[i];
-        if (pushedBodies <= i) {
-            Push(b, dt, subSteps);
-            pushedBodies = i + 1;
-        }
-        const bool moving = b->Movable();
-        const bool pushed = !b->force.isZero() || !b->torque.isZero();
-        if (moving && !pushed && b->Still()) continue;  // a tank standing where it stood
-        b->force.setZero();
-        b->torque.setZero();
-        if (!moving) continue;
+    for (Body *b : bodies) {
+        if (!b->Movable() || b->Still()) continue;  // a tank standing where it stood
         btTransform &t = b->object.getWorldTransform();
         if (!b->damping.isZero()) {
             const btMatrix3x3 &r = t.getBasis();
@@ -388,7 +337,7 @@ void PhysicsWorld::Integrate(float dt) {
             t.setOrigin(t.getOrigin() + b->velocity * dt);
             b->dirty = true;
         }
-        const bool resting = b->velocity.length2() < kRestSpeed2 && b->omega.length2() < kRestSpeed2 && !pushed;
+        const bool resting = b->velocity.length2() < kRestSpeed2 && b->omega.length2() < kRestSpeed2 && !b->pushed;
         b->restSteps = (resting && b->autoFreeze) ? b->restSteps + 1 : 0;
         if (b->restSteps >= kRestStepsToFreeze) {
             b->frozen = true;
@@ -397,9 +346,6 @@ void PhysicsWorld::Integrate(float dt) {
         }
         b->reported = true;  // before the call: a callback that places the body is heard next time
         if (b->transformCallback && !b->dead) {
-            // Every push comes before the first callback, which may read or
-            // set any body's motion.
-            PushFrom(i + 1, dt);
             float m[16];
             t.getOpenGLMatrix(m);
             b->transformCallback(b->handle, m);
@@ -407,28 +353,17 @@ void PhysicsWorld::Integrate(float dt) {
     }
 }
 
-// ---- 5. Burial ----------------------------------------------------------------------
+// ---- 6. Burial ----------------------------------------------------------------------
 
 void PhysicsWorld::Bury() {
     if (buried.empty()) return;
-    if (buried.size() == 1) {
-        // One body destroyed between steps (the world update deletes its dead
-        // one by one): found by its address, no other body is read.
-        for (std::vector<Body *> *list : {&bodies, &joining}) {
-            const auto at = std::find(list->begin(), list->end(), buried.front());
-            if (at == list->end()) continue;
-            list->erase(at);
-            break;
-        }
-    } else {
-        auto gone = [](const Body *b) { return b->dead; };
-        bodies.erase(std::remove_if(bodies.begin(), bodies.end(), gone), bodies.end());
-        joining.erase(std::remove_if(joining.begin(), joining.end(), gone), joining.end());
-    }
+    auto gone = [](const Body *b) { return b->dead; };
+    bodies.erase(std::remove_if(bodies.begin(), bodies.end(), gone), bodies.end());
+    joining.erase(std::remove_if(joining.begin(), joining.end(), gone), joining.end());
     for (Body *b : buried) {
         Leave(b);
         PhysicsReleaseCollision(this, b->shape);
-        pool.Free(b);
+        delete b;
     }
     buried.clear();
 }

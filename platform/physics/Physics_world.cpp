@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <utility>
 #include <vector>
 
 using namespace physics_kit;
@@ -38,69 +36,11 @@ const PairMaterial *MaterialTable::Pair(int g0, int g1) const {
 }
 
 bool GroupFilter::needBroadphaseCollision(btBroadphaseProxy *p0, btBroadphaseProxy *p1) const {
-    // Each proxy carries its body's group (see Enter).
+    // Each proxy carries its body's group and pair tag (see Enter).
+    const int tag = p0->m_collisionFilterMask;
+    if (tag != 0 && tag == p1->m_collisionFilterMask) return false;
     const PairMaterial *m = world->materials.Pair(p0->m_collisionFilterGroup, p1->m_collisionFilterGroup);
     return m && m->collidable;
-}
-
-namespace {
-
-void Forget(std::vector<btBroadphaseProxy *> &partners, const btBroadphaseProxy *proxy) {
-    const auto at = std::find(partners.begin(), partners.end(), proxy);
-    if (at == partners.end()) return;
-    *at = partners.back();
-    partners.pop_back();
-}
-
-}  // namespace
-
-btBroadphasePair *PairCache::addOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1) {
-    const int before = getNumOverlappingPairs();
-    btBroadphasePair *pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
-    if (pair) Mark(*pair);
-    if (getNumOverlappingPairs() > before) {
-        BodyOf(p0)->partners.push_back(p1);
-        BodyOf(p1)->partners.push_back(p0);
-    }
-    return pair;
-}
-
-void *PairCache::removeOverlappingPair(btBroadphaseProxy *p0, btBroadphaseProxy *p1, btDispatcher *dispatcher) {
-    const int before = getNumOverlappingPairs();
-    void *userData = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
-    if (getNumOverlappingPairs() < before) {
-        Forget(BodyOf(p0)->partners, p1);
-        Forget(BodyOf(p1)->partners, p0);
-    }
-    return userData;
-}
-
-void PairCache::Retag(btBroadphaseProxy *proxy) {
-    for (btBroadphaseProxy *partner : BodyOf(proxy)->partners)
-        if (btBroadphasePair *pair = findPair(proxy, partner)) Mark(*pair);
-}
-
-// The base class walks the array from the start and takes out every pair of
-// the proxy, looking again at the slot a removal fills with the last pair: so
-// it always removes the proxy's pair of lowest index. The same here, from the
-// proxy's own pairs by index; a removal moves only the last pair, to the slot
-// it freed, which then holds the lowest index of all.
-void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy *proxy, btDispatcher *dispatcher) {
-    std::deque<std::pair<int, btBroadphaseProxy *>> pairs;  // (index, partner), lowest index first
-    const btBroadphasePair *first = getOverlappingPairArrayPtr();
-    for (btBroadphaseProxy *partner : BodyOf(proxy)->partners)
-        pairs.emplace_back(static_cast<int>(findPair(proxy, partner) - first), partner);
-    std::sort(pairs.begin(), pairs.end());
-    while (!pairs.empty()) {
-        const auto [index, partner] = pairs.front();
-        pairs.pop_front();
-        const int last = getNumOverlappingPairs() - 1;
-        removeOverlappingPair(proxy, partner, dispatcher);
-        if (index != last && !pairs.empty() && pairs.back().first == last) {
-            pairs.push_front({index, pairs.back().second});
-            pairs.pop_back();
-        }
-    }
 }
 
 }  // namespace physics_kit

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -811,7 +812,7 @@ TEST_F(Kit, ABoxLandsOnATriangleTreeThatNeverMoves) {
     EXPECT_GT(m[13], 0.85f);
 }
 
-// ---- Pushes, user data --------------------------------------------------------
+// ---- Pushes -----------------------------------------------------------------
 
 // The z speed of trace->victim as a transform callback saw it.
 float seenSpeed = 0;
@@ -828,8 +829,8 @@ void PushDown(PhysicsBodyHandle body) {
 }
 
 TEST_F(Kit, ATransformCallbackSeesTheSubStepsPushOfEveryBodyEvenALaterOne) {
-    // With no contact to solve, a body's push goes with its move; still no
-    // transform callback may see a body whose push is yet to come.
+    // No transform callback sees a body whose push is yet to come, even one
+    // later in the list.
     PhysicsBodyHandle first = MakeBox("first", ga, 1, 0, 0, 0);
     const float drift[3] = {1, 0, 0};
     PhysicsBodySetVelocity(first, drift);
@@ -849,26 +850,64 @@ TEST_F(Kit, ATransformCallbackSeesTheSubStepsPushOfEveryBodyEvenALaterOne) {
     EXPECT_FLOAT_EQ(seenSpeed, Vz(later));
 }
 
-// Positions and speeds of a little scene of boxes, hulls and contacts after
-// 50 steps, its bodies' user data spans set to offset and bytes.
-std::vector<float> SceneAfter(int offset, int bytes) {
+// The bodies a transform callback pushes, once, in its first call.
+std::vector<PhysicsBodyHandle> pushees;
+
+void TransformThatPushesOthers(PhysicsBodyHandle body, const float *m) {
+    Transform(body, m);
+    const float f[3] = {0, 0, 100};
+    for (PhysicsBodyHandle b : pushees) PhysicsBodyAddForce(b, f);
+    pushees.clear();
+}
+
+TEST_F(Kit, AForceAddedInATransformCallbackActsOnceInTheNextSubStepOnEveryBodyAlike) {
+    // The first body's callback pushes itself and the two after it in the
+    // list, whose own integration comes later in the same sub-step.
+    const float drift[3] = {1, 0, 0};
+    std::vector<PhysicsBodyHandle> three;
+    for (int i = 0; i < 3; ++i) {
+        three.push_back(MakeBox("pushed", ga, 1, 0, 25.0f * float(i), 0));
+        PhysicsBodySetVelocity(three.back(), drift);
+    }
+    PhysicsBodySetTransformCallback(three[0], TransformThatPushesOthers);
+    pushees = three;
+    Step();
+    ASSERT_TRUE(pushees.empty());
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(0.0f, Vz(three[i])) << "body " << i << ", the pushing sub-step";
+    Step();
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(1.0f, Vz(three[i])) << "body " << i << ", the next";  // 100 * 0.01 / 1
+    Step();
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(1.0f, Vz(three[i])) << "body " << i << ", once only";
+}
+
+
+// ---- The same scene, the same bits ---------------------------------------------
+
+// Positions and speeds, bit for bit, of a little scene of boxes and hulls in
+// two groups, some sharing a tag, pushed into each other for 50 steps, with
+// the number of contact points and of callbacks; `spacing` live allocations
+// made first move every record of the scene to other addresses.
+std::vector<float> SceneAfter(size_t spacing) {
+    std::vector<std::unique_ptr<char[]>> spacers;
+    for (size_t i = 0; i < spacing; ++i) spacers.emplace_back(new char[64 + 48 * (i % 7)]);
     Trace scene;
     trace = &scene;
     PhysicsWorldHandle w = PhysicsWorldCreate();
-    const PhysicsMaterialGroupId g = PhysicsMaterialCreateGroupId(w);
+    const PhysicsMaterialGroupId g[2] = {PhysicsMaterialCreateGroupId(w), PhysicsMaterialCreateGroupId(w)};
+    PhysicsMaterialSetCollisionCallback(w, g[0], g[1], nullptr, Begin, Process, End);
     std::vector<PhysicsBodyHandle> bodies;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 12; ++i) {
         const std::vector<float> corners = BoxCorners(0.5f, 0.5f, 1);
         PhysicsCollisionHandle shape = i % 2 ? PhysicsCreateBox(w, 2, 2, 2, nullptr)
                                              : PhysicsCreateConvexHull(w, 8, corners.data(), 12, nullptr);
         PhysicsBodyHandle b = PhysicsCreateBody(w, shape);
         PhysicsReleaseCollision(w, shape);
         float m[16];
-        PhysicsBodySetMatrix(b, Identity(m, 1.5f * float(i), 0, 0));
+        PhysicsBodySetMatrix(b, Identity(m, 1.5f * float(i % 6), 0, 1.2f * float(i / 6)));
         PhysicsBodySetMassMatrix(b, 1, 1, 1, 1);
-        PhysicsBodySetMaterialGroupId(b, g);
+        PhysicsBodySetMaterialGroupId(b, g[i % 2]);
+        PhysicsBodySetPairTag(b, i % 3 == 0 ? 1 : 0);
         PhysicsBodySetUserData(b, const_cast<char *>("x"));
-        PhysicsBodySetUserDataSpan(b, offset, bytes);
         PhysicsBodySetForceAndTorqueCallback(b, i % 3 ? PushToward125 : Force);
         bodies.push_back(b);
     }
@@ -878,17 +917,21 @@ std::vector<float> SceneAfter(int offset, int bytes) {
         float m[16], v[3];
         PhysicsBodyGetMatrix(b, m);
         PhysicsBodyGetVelocity(b, v);
-        out.insert(out.end(), {m[12], m[13], m[14], v[0], v[1], v[2]});
+        out.insert(out.end(), {m[0], m[2], m[12], m[13], m[14], v[0], v[1], v[2]});
     }
+    float contacts = 0;
+    for (const std::string &e : scene.events) contacts += e == "process";
+    out.push_back(contacts);
     out.push_back(float(scene.events.size()));
     PhysicsWorldDestroy(w);
+    trace = nullptr;
     return out;
 }
 
-TEST_F(Kit, TheUserDataSpanIsOnlyAMatterOfSpeed) {
-    const std::vector<float> plain = SceneAfter(0, 64);
-    const int spans[][2] = {{0, 0}, {0, 1}, {288, 16}, {0, 4096}, {-7, 100000}, {100000, -5}};
-    for (const auto &span : spans) EXPECT_EQ(plain, SceneAfter(span[0], span[1])) << span[0] << " " << span[1];
+TEST_F(Kit, TheSameSceneGivesTheSameBitsWhereverItsRecordsLie) {
+    const std::vector<float> first = SceneAfter(0);
+    ASSERT_GT(first[first.size() - 2], 10.0f);  // the bodies met: contact points came
+    for (size_t spacing : {1, 37, 500}) EXPECT_EQ(first, SceneAfter(spacing)) << spacing << " allocations before";
     trace = &record;
 }
 
