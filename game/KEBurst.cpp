@@ -14,7 +14,6 @@ KEBurst::KEBurst(int kind_, const KEVector3 &position_, float size_, const Figur
     // The base rule first, as for every emitter: StartAll starts them again,
     // but these draws belong to the stream.
     for (int i = 0; i < kParticles; ++i) KEEmitter::ResetParticle(i);
-    SetUpdateBlock(1, spinBlock, sizeof spinBlock);
     position = position_;
 }
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-// How many emitters ahead of the update the blocks an update works through
-// are fetched into the cache.
-const size_t kBlockLookAhead = 2;
-
 // Sets the blend factors and texture of batch to, from those of the batch
 // drawn before it (null: the state on entry is not known, so all is set).
 void SwitchBatchState(const KERenderBatch *from, const KERenderBatch &to) {
@@ -39,7 +35,6 @@ void KEEffectsManager::Update() {
     size_t kept = 0;
     for (size_t i = 0; i < emitters.size(); ++i) {
         KEEmitter *emitter = emitters[i];
-        if (i + kBlockLookAhead < emitters.size()) emitters[i + kBlockLookAhead]->PrefetchUpdate();
         if (!emitter->alive) {
             delete emitter;
             continue;

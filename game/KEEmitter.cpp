@@ -27,7 +27,6 @@ KEEmitter::KEEmitter(KEParticle *storage, int count, int kind_)
     quads.resize(count);
     quadPointers.reserve(count);
     for (int i = 0; i < count; ++i) quadPointers.push_back(&quads[i]);
-    SetUpdateBlock(0, storage, particles.size() * sizeof(KEParticle));
     // The manager (made on first use) restarts the numbering when it is made,
     // so it must exist before this emitter's id is taken.
     id = KEResourceManager::Instance()->effectsManager->Register(this);

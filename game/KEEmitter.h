@@ -54,20 +54,6 @@ public:
 
     int Count() const { return static_cast<int>(particles.size()); }
 
-    static const size_t kCacheLine = 64;         // bytes the processor fetches at a time
-
-    // Asks the cache for what the next Update works through besides the
-    // emitter itself, so that it is on its way while the emitters before this
-    // one update: they lie wherever the heap put them, and an update of one
-    // is too short for the processor to see the pattern by itself. Into the
-    // second-level cache: a burst's block is some twenty lines, more than the
-    // first level has room to fetch at once.
-    void PrefetchUpdate() const {
-        for (const UpdateBlock &block : updateBlocks)
-            for (size_t offset = 0; offset < block.bytes; offset += kCacheLine)
-                __builtin_prefetch(block.data + offset, 1, 2);
-    }
-
     static double GameTime();                    // the engine clock's game time, seconds (0 without a clock)
 
 protected:
@@ -75,19 +61,6 @@ protected:
     // emitter; they are not reset here (the subclass resets them once they
     // are made). Registers itself.
     KEEmitter(KEParticle *storage, int count, int kind);
-
-    // A block of memory Update reads and writes. Block 0 is the particles,
-    // which a subclass whose update leaves them be clears; block 1 is free
-    // for a subclass that keeps more beside them.
-    struct UpdateBlock {
-        const char *data = nullptr;
-        size_t bytes = 0;
-    };
-    UpdateBlock updateBlocks[2];
-    void SetUpdateBlock(int index, const void *data, size_t bytes) {
-        updateBlocks[index].data = static_cast<const char *>(data);
-        updateBlocks[index].bytes = bytes;
-    }
 
     static float ScaledStep();                   // the fixed step times the time scale, seconds
     static KETexture *LoadSprite(const char *name);  // "textures/..." under the data directory, flipped

@@ -30,7 +30,6 @@ KETrail::KETrail(const KELink<KEObject> &followed, const KEVector3 &offset_,
       shell(followed), attached(1), offset(offset_), startColor(startColor_), endColor(endColor_),
       pointLifetime(pointLifetime_), width(width_) {
     texture = LoadSprite("textures/trail.png");
-    SetUpdateBlock(0, nullptr, 0);   // segments are only hidden, as their bits say
     for (int i = 0; i < kSegments; ++i) ResetParticle(i);
     // A shell flies for about ten seconds: room for its points from the start,
     // so a flying trail allocates nothing.
