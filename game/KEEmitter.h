@@ -2,11 +2,9 @@
 #define KE_EMITTER_H
 
 #include <GL/gl.h>
-#include <memory>
 #include <vector>
 
 #include "engine/KEVector3.h"
-#include "game/KEFixedArray.h"
 #include "game/KEParticle.h"
 #include "game/KEParticleQuad.h"
 
@@ -27,9 +25,6 @@ enum KEEmitterKind {
 // it. Particle i, quad i and quadPointers[i] belong together; the count never
 // changes, so the pointers stay valid for the emitter's life.
 class KEEmitter {
-private:
-    std::unique_ptr<KEParticle[]> ownParticles;  // the particles of an emitter made with a count alone
-
 public:
     int liveCount;                               // particles alive after the last Update (trail: drawable segments)
     int id;                                      // 1, 2, ... in order of construction within one manager's life
@@ -39,7 +34,7 @@ public:
     int kind;                                    // KEEmitterKind
     KEVector3 position;                          // the effect's origin
     KETexture *texture;                          // owned by the texture cache; null draws untextured
-    KEFixedArray<KEParticle> particles;          // its own block, or the subclass's (a burst keeps them inside itself)
+    std::vector<KEParticle> particles;
     std::vector<KEParticleQuad> quads;
     std::vector<KEParticleQuad *> quadPointers;  // quadPointers[i] == &quads[i]
 
@@ -57,11 +52,6 @@ public:
     static double GameTime();                    // the engine clock's game time, seconds (0 without a clock)
 
 protected:
-    // count particles kept by the subclass at storage, which outlives the
-    // emitter; they are not reset here (the subclass resets them once they
-    // are made). Registers itself.
-    KEEmitter(KEParticle *storage, int count, int kind);
-
     static float ScaledStep();                   // the fixed step times the time scale, seconds
     static KETexture *LoadSprite(const char *name);  // "textures/..." under the data directory, flipped
     static KEBillboard *View();                  // the effects manager's view of the camera; null without one
