@@ -27,8 +27,8 @@ KETrail::KETrail(KEBullet *bullet, const KEVector3 &offset_, KEColor startColor_
 KETrail::KETrail(const KELink<KEObject> &followed, const KEVector3 &offset_,
                  KEColor startColor_, KEColor endColor_, float width_, float pointLifetime_)
     : KEEmitter(kSegments, kEmitterTrail),
-      shell(followed), attached(1), offset(offset_), startColor(startColor_), endColor(endColor_),
-      pointLifetime(pointLifetime_), width(width_) {
+      shell(followed), offset(offset_), startColor(startColor_), endColor(endColor_),
+      pointLifetime(pointLifetime_), width(width_), attached(1) {
     texture = LoadSprite("textures/trail.png");
     for (int i = 0; i < kSegments; ++i) ResetParticle(i);
     // A shell flies for about ten seconds: room for its points from the start,
