@@ -24,7 +24,7 @@ const KEVector3 kUp(0.0f, 1.0f, 0.0f);
 }  // namespace
 
 KETank::KETank(int team_)
-    : turretModel(nullptr), poseTaken(false), health(100), team(team_) {
+    : health(100), team(team_), turretModel(nullptr), poseTaken(false) {
     const std::string hull = gPreferences.dataDirectory + "models/tank";
     LoadModel(&model, hull, 1.0f);
     LoadModel(&turretModel, gPreferences.dataDirectory + "models/turret", 1.0f);
