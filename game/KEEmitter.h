@@ -63,9 +63,7 @@ protected:
             particle.alive = 0;
             return false;
         }
-        const KEVector3 &v = particle.velocity;
-        particle.position += KEVector3(ParticleProduct(v.x, dt), ParticleProduct(v.y, dt),
-                                       ParticleProduct(v.z, dt));
+        particle.position += particle.velocity * dt;
         return true;
     }
 };

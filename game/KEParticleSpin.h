@@ -48,7 +48,7 @@ struct KEParticleSpin {
         // with the rotation written out, the same numbers as building it and
         // multiplying, without the axis normalisation and the full product. A
         // braked spin runs down to exactly 0, which turns nothing.
-        const float h = ParticleProduct(ParticleProduct(spinRate, dt), 0.5f);
+        const float h = spinRate * dt * 0.5f;
         if (h != 0.0f) {
             float s = h, c = 1.0f;
             if (!(std::fabs(h) < kSmallHalfAngle)) {
@@ -56,14 +56,12 @@ struct KEParticleSpin {
                 c = std::cos(h);
             }
             const float z = turnZ, w = turnW;
-            turnZ = c * z + ParticleProduct(s, w);
-            turnW = c * w - ParticleProduct(s, z);
+            turnZ = c * z + s * w;
+            turnW = c * w - s * z;
         }
         if (particle.size >= sizeLimit) {
-            KEVector3 &v = particle.velocity;
-            v = KEVector3(ParticleProduct(v.x, kVelocityBrake), ParticleProduct(v.y, kVelocityBrake),
-                          ParticleProduct(v.z, kVelocityBrake));
-            spinRate = ParticleProduct(spinRate, spinBrake);
+            particle.velocity *= kVelocityBrake;
+            spinRate *= spinBrake;
         }
     }
 

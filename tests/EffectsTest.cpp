@@ -140,36 +140,6 @@ uint32_t Bits(float f) {
     return bits;
 }
 
-TEST(ParticleMaths, TinyProductsAreTheFloatProductToTheBit) {
-    const float factors[] = {0.8f, 0.5f, 0.01f, 0.005f, 1.0f, -0.3f, 0.0f, -0.0f, 3.0e-39f};
-    const float tiny[] = {1.0e-45f, -1.0e-45f, 3.0e-39f, 1.1754942e-38f, 1.1754944e-38f,
-                          0x1p-100f, 0x1.fffffep-101f, -2.5e-33f, 0.0f, -0.0f, 0.75f, 123.0f};
-    for (float a : tiny) {
-        for (float b : factors) {
-            volatile float va = a, vb = b;
-            const float want = va * vb;
-            EXPECT_EQ(Bits(want), Bits(ParticleProduct(a, b))) << a << " x " << b;
-        }
-    }
-}
-
-// Every product goes through double: floats of every size and sign, up to
-// products that overflow to infinity and down to those that round to 0.
-TEST(ParticleMaths, EveryProductIsTheFloatProductToTheBit) {
-    uint32_t x = 2463534242u;
-    auto next = [&x]() { x ^= x << 13; x ^= x >> 17; x ^= x << 5; return x; };
-    for (int i = 0; i < 1000000; ++i) {
-        float a, b;
-        const uint32_t bitsA = next(), bitsB = next();
-        std::memcpy(&a, &bitsA, sizeof a);
-        std::memcpy(&b, &bitsB, sizeof b);
-        if (std::isnan(a) || std::isnan(b)) continue;
-        volatile float va = a, vb = b;
-        const float want = va * vb;
-        ASSERT_EQ(Bits(want), Bits(ParticleProduct(a, b))) << a << " x " << b;
-    }
-}
-
 TEST(ParticleMaths, ASpinStepIsTheLibrarysTurnToTheBit) {
     // Half-angles about the bound below which the step takes the angle for
     // its sine and 1 for its cosine, and tiny ones down below the normal floats.
