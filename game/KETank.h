@@ -29,10 +29,6 @@ public:
     // position puts tank and body back at the origin. False when it did so.
     bool FollowBody(const KEMatrix &m);
     void Explode(int withEffects);            // dies; with effects: smoke 10, explosion 10
-
-private:
-    KEMatrix poseMatrix;  // the body matrix the pose was last taken from
-    bool poseTaken;       // poseMatrix holds one
 };
 
 // Transform callback of tank bodies: the tank's pose follows its body.
