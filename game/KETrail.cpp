@@ -69,7 +69,11 @@ void KETrail::Update() {
         attached = 0;
         CloseThrottle();
     }
-    // Every segment starts hidden; only those built since are still shown.
+    // Every segment starts hidden; only those built since are still shown, so
+    // only those are touched (none in a battle that is not drawn). Hiding all
+    // twenty each step instead makes the battle step 7 per cent longer at 500
+    // tanks a side and 25 at 1000, the effects update 6 to 8 (interleaved,
+    // one core).
     for (uint32_t left = shown; left; left &= left - 1) ResetParticle(__builtin_ctz(left));
     const double now = GameTime();
     if (attached) {
