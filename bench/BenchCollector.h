@@ -2,9 +2,11 @@
 #define KE_BENCH_COLLECTOR_H
 
 // A console reporter that also keeps one aggregate (the median, the mean...)
-// of each repeated benchmark, by benchmark name and argument, in the
-// benchmark's own time unit, for a summary after the runs; and the number of
-// cores the figures were taken on.
+// of each repeated benchmark's wall-clock time (Google Benchmark's real time,
+// or the manual time of a benchmark that sets its own), by benchmark name and
+// argument, in the benchmark's own time unit, for a summary after the runs;
+// and the number of cores the figures were taken on. The console prints every
+// run and aggregate as it goes: wall (Time) beside the benchmark thread's CPU time (CPU).
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +23,7 @@ class BenchCollector : public benchmark::ConsoleReporter {
 public:
     explicit BenchCollector(std::string aggregate) : aggregate(std::move(aggregate)) {}
 
-    // times[name][argument]: e.g. times["BM_Step"][500].
+    // times[name][argument]: wall time, e.g. times["BM_Step"][500].
     std::map<std::string, std::map<long, double>> times;
 
     // The cores this process may run on: 1 under taskset -c N.

@@ -1,9 +1,14 @@
 // Speed and memory of the particle effects: particles updated per second and
 // quads built and drawn per second (Mesa's software renderer under the
-// display, small and large sprites apart) for 10, 100 and 1000 emitters of a
-// battle's mix (explosions, smoke clouds, ring blasts and shell trails), the
-// fit of the cost to the emitter count, and the C++ heap allocations per
-// frame once the effects run steadily (counted by replacing operator new).
+// display, small and large sprites apart) for 10, 100, 300 and 1000 emitters
+// of a battle's mix (explosions, smoke clouds, ring blasts and shell trails),
+// the fit of the cost to the emitter count over those four sizes (Google
+// Benchmark's BigO and RMS lines), and the C++ heap allocations per frame once
+// the effects run steadily (counted by replacing operator new). Time is wall,
+// CPU the benchmark thread's CPU time. The update and the build run on the
+// calling thread alone: their rates (particles/s, quads/s) are per second of
+// its CPU time. The draws are timed and rated in wall time, up to glFinish,
+// since llvmpipe rasterises on threads of its own.
 
 #include <benchmark/benchmark.h>
 
@@ -179,12 +184,16 @@ void BM_DrawLargeSprites(benchmark::State &state) { Draw(state, 40.0f); }
 
 }  // namespace
 
-BENCHMARK(BM_Update)->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN);
-BENCHMARK(BM_BuildBatches)->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN);
-BENCHMARK(BM_DrawSmallSprites)->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawLargeSprites)->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+// Four emitter counts: a fit to fewer says nothing about the shape of the cost.
+void EmitterCounts(benchmark::internal::Benchmark *b) {
+    for (int count : {10, 100, 300, 1000}) b->Arg(count);
+    b->Complexity(benchmark::oN);
+}
+
+BENCHMARK(BM_Update)->Apply(EmitterCounts);
+BENCHMARK(BM_BuildBatches)->Apply(EmitterCounts);
+BENCHMARK(BM_DrawSmallSprites)->Apply(EmitterCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawLargeSprites)->Apply(EmitterCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv) {
     return BenchCollector::Main(argc, argv, "EffectsBench", "mean", [](const auto &) {});

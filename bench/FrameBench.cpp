@@ -1,11 +1,14 @@
 // Speed of one rendered frame of a seeded battle at 10, 100 and 500 tanks a
 // side, drawn by the world's own Render with the game's own models (tank hull,
-// turret, shell, barrier, ground) and effects into an 800 x 600 window on the
-// display: the main thread's CPU time per frame (what the frame takes from the
-// thread that also runs the game's steps; Mesa's llvmpipe rasterises on
-// threads of its own, LP_NUM_THREADS of them) and the wall time per frame up
-// to glFinish. Each battle is drawn from 8 s to 12 s of its game time, two
-// untimed steps between frames, then (or once an army is gone) started afresh.
+// turret, shell, ground; the battle NewGame starts holds no barrier, which
+// only a player drops) and effects into an 800 x 600 window on the display:
+// the main thread's CPU time per frame (what the frame takes from the thread
+// that also runs the game's steps; Mesa's llvmpipe rasterises on threads of
+// its own, LP_NUM_THREADS of them) and the wall time per frame up to
+// glFinish. Google Benchmark's Time column is that wall time (set by hand),
+// its CPU column the main thread's CPU time over the timed frames. Each
+// battle is drawn from 8 s to 12 s of its game time, two untimed steps
+// between frames, then (or once an army is gone) started afresh.
 
 #include <benchmark/benchmark.h>
 
@@ -127,7 +130,7 @@ void Summarise() {
         verdict += part;
     }
     std::printf("measured: one frame drawn by the world's Render up to glFinish (the game's own tank,"
-                " turret, shell, barrier and ground models, its effects, cursor and HUD) at %dx%d under %s"
+                " turret, shell and ground models, its effects, cursor and HUD) at %dx%d under %s"
                 " with LP_NUM_THREADS=%s: %s\n",
                 kWidth, kHeight, renderer ? renderer : "?", threads ? threads : "(unset)",
                 verdict.c_str());

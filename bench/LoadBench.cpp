@@ -1,6 +1,9 @@
 // Loading speed of the game's models and textures, cold (read, decode and
 // upload every time) and cached (a lookup of something already loaded).
-// Needs a display for OpenGL; reports models or textures per second.
+// Needs a display for OpenGL. Time is wall, CPU the benchmark thread's CPU
+// time; the models or textures per second (items_per_second) are per second
+// of that CPU time, so a cold load's waits on the disk and the driver's own
+// threads show in Time only.
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,5 @@
 #include "game/KEBullet.h"
 
-#include <cstring>
-
 #include "engine/KECollisionCache.h"
 #include "engine/KEModelCache.h"
 #include "engine/KEPreferences.h"
@@ -83,22 +81,13 @@ void KEBullet::Fly() {
     PhysicsBodyGetVelocity(body, &velocity.x);
     const float speed = float(double(kShellSpeed) * KETimer::Instance()->GetTimeScale());
     // The heading is -Z of the orientation: minus the rotation's third column.
-    const KEVector3 wanted = ThirdColumn() * -speed;
+    const KEMatrix turn = orientation.ToMatrix();
+    const KEVector3 wanted = KEVector3(turn.m[8], turn.m[9], turn.m[10]) * -speed;
     const KEVector3 push = wanted - velocity;  // mass 1: the velocity change wanted per second
     PhysicsBodyAddForce(body, &push.x);
     ReadPoseFromBody();
     if (KEVector3::Distance(position, aimPoint) < kAimRadius) OnHit(nullptr, KEVector3(), KEVector3());
     if (BeyondArena(position)) OnHit(nullptr, KEVector3(), KEVector3());
-}
-
-const KEVector3 &KEBullet::ThirdColumn() {
-    if (!columnTaken || std::memcmp(&columnOf, &orientation, sizeof orientation) != 0) {
-        const KEMatrix turn = orientation.ToMatrix();
-        column = KEVector3(turn.m[8], turn.m[9], turn.m[10]);
-        columnOf = orientation;
-        columnTaken = true;
-    }
-    return column;
 }
 
 void BulletForceAndTorque(PhysicsBodyHandle body) {

@@ -25,14 +25,6 @@ public:
     // One physics step: push toward the wanted velocity, read the pose, end at
     // the aim point or past the edge.
     void Fly();
-
-private:
-    // The third column of the orientation's matrix, taken again only when the
-    // orientation has changed (a shell never turns in flight).
-    KEQuaternion columnOf;
-    KEVector3 column;
-    bool columnTaken = false;
-    const KEVector3 &ThirdColumn();
 };
 
 // Force-and-torque callback of shell bodies: KEBullet::Fly.

@@ -9,12 +9,9 @@ const float kLife = 0.8f;   // at birth; the quads' alpha
 }  // namespace
 
 KEBurst::KEBurst(int kind_, const KEVector3 &position_, float size_, const Figures &figures_)
-    : KEEmitter(particleBlock, kParticles, kind_), size(size_), spins(spinBlock, kParticles),
-      figures(figures_) {
-    // The base rule first, as for every emitter: StartAll starts them again,
-    // but these draws belong to the stream.
-    for (int i = 0; i < kParticles; ++i) KEEmitter::ResetParticle(i);
-    SetUpdateBlock(1, spinBlock, sizeof spinBlock);
+    : KEEmitter(kParticles, kind_), size(size_), spins(kParticles), figures(figures_) {
+    // The emitter has started every particle by the base rule: StartAll
+    // starts them again, but those draws belong to the stream.
     position = position_;
 }
 

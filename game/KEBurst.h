@@ -1,8 +1,9 @@
 #ifndef KE_BURST_H
 #define KE_BURST_H
 
+#include <vector>
+
 #include "game/KEEmitter.h"
-#include "game/KEFixedArray.h"
 #include "game/KEParticleSpin.h"
 
 // The common design of explosions and smoke clouds: every particle starts at
@@ -25,7 +26,7 @@ public:
     };
 
     float size;                          // S: sizes and speeds scale with it
-    KEFixedArray<KEParticleSpin> spins;  // spins[i] belongs to particle i
+    std::vector<KEParticleSpin> spins;   // spins[i] belongs to particle i
 
     ~KEBurst() override;
 
@@ -64,11 +65,6 @@ protected:
 
 private:
     const Figures figures;
-    // The particles and their spins, inside the effect object right after
-    // what its update reads of it: the update works through one block.
-    KEParticle particleBlock[kParticles];
-    KEParticleSpin spinBlock[kParticles];
-
     void Start(int index);
 };
 

@@ -1,7 +1,6 @@
 #include "game/KEEffectsManager.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/KEMath.h"
 #include "engine/KETexture.h"
@@ -9,21 +8,6 @@
 #include "game/KEEmitter.h"
 
 namespace {
-
-// How far ahead of the update the next emitters are fetched into the cache:
-// they lie wherever the heap put them. The emitter itself first (the lines
-// that hold its first kEmitterBytes bytes, where the update's fields are),
-// then, once that has come, the blocks its update works through.
-const size_t kLookAhead = 4;
-const size_t kBlockLookAhead = 2;
-const uintptr_t kEmitterBytes = 256;
-
-void PrefetchEmitter(const KEEmitter *emitter) {
-    const uintptr_t line = KEEmitter::kCacheLine;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(emitter);
-    for (uintptr_t at = start & ~(line - 1); at < start + kEmitterBytes; at += line)
-        __builtin_prefetch(reinterpret_cast<const void *>(at));
-}
 
 // Sets the blend factors and texture of batch to, from those of the batch
 // drawn before it (null: the state on entry is not known, so all is set).
@@ -51,8 +35,6 @@ void KEEffectsManager::Update() {
     size_t kept = 0;
     for (size_t i = 0; i < emitters.size(); ++i) {
         KEEmitter *emitter = emitters[i];
-        if (i + kLookAhead < emitters.size()) PrefetchEmitter(emitters[i + kLookAhead]);
-        if (i + kBlockLookAhead < emitters.size()) emitters[i + kBlockLookAhead]->PrefetchUpdate();
         if (!emitter->alive) {
             delete emitter;
             continue;

@@ -8,26 +8,17 @@
 #include "game/KEBillboard.h"
 #include "game/KEEffectsManager.h"
 
-namespace {
-
-int NonNegative(int count) { return count > 0 ? count : 0; }
-
-}  // namespace
-
 KEEmitter::KEEmitter(int count, int kind_)
-    : KEEmitter(new KEParticle[NonNegative(count)], NonNegative(count), kind_) {
-    ownParticles.reset(particles.data());
-    for (int i = 0; i < Count(); ++i) KEEmitter::ResetParticle(i);
-}
-
-KEEmitter::KEEmitter(KEParticle *storage, int count, int kind_)
     : liveCount(0), id(0), alive(1), blendSource(GL_SRC_ALPHA),
-      blendDestination(GL_ONE_MINUS_SRC_ALPHA), kind(kind_), texture(nullptr),
-      particles(storage, static_cast<size_t>(count)) {
-    quads.resize(count);
-    quadPointers.reserve(count);
-    for (int i = 0; i < count; ++i) quadPointers.push_back(&quads[i]);
-    SetUpdateBlock(0, storage, particles.size() * sizeof(KEParticle));
+      blendDestination(GL_ONE_MINUS_SRC_ALPHA), kind(kind_), texture(nullptr) {
+    const int n = count > 0 ? count : 0;
+    particles.resize(n);
+    quads.resize(n);
+    quadPointers.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        quadPointers.push_back(&quads[i]);
+        KEEmitter::ResetParticle(i);
+    }
     // The manager (made on first use) restarts the numbering when it is made,
     // so it must exist before this emitter's id is taken.
     id = KEResourceManager::Instance()->effectsManager->Register(this);

@@ -2,11 +2,9 @@
 #define KE_EMITTER_H
 
 #include <GL/gl.h>
-#include <memory>
 #include <vector>
 
 #include "engine/KEVector3.h"
-#include "game/KEFixedArray.h"
 #include "game/KEParticle.h"
 #include "game/KEParticleQuad.h"
 
@@ -27,9 +25,6 @@ enum KEEmitterKind {
 // it. Particle i, quad i and quadPointers[i] belong together; the count never
 // changes, so the pointers stay valid for the emitter's life.
 class KEEmitter {
-private:
-    std::unique_ptr<KEParticle[]> ownParticles;  // the particles of an emitter made with a count alone
-
 public:
     int liveCount;                               // particles alive after the last Update (trail: drawable segments)
     int id;                                      // 1, 2, ... in order of construction within one manager's life
@@ -39,7 +34,7 @@ public:
     int kind;                                    // KEEmitterKind
     KEVector3 position;                          // the effect's origin
     KETexture *texture;                          // owned by the texture cache; null draws untextured
-    KEFixedArray<KEParticle> particles;          // its own block, or the subclass's (a burst keeps them inside itself)
+    std::vector<KEParticle> particles;
     std::vector<KEParticleQuad> quads;
     std::vector<KEParticleQuad *> quadPointers;  // quadPointers[i] == &quads[i]
 
@@ -54,41 +49,9 @@ public:
 
     int Count() const { return static_cast<int>(particles.size()); }
 
-    static const size_t kCacheLine = 64;         // bytes the processor fetches at a time
-
-    // Asks the cache for what the next Update works through besides the
-    // emitter itself, so that it is on its way while the emitters before this
-    // one update: they lie wherever the heap put them, and an update of one
-    // is too short for the processor to see the pattern by itself. Into the
-    // second-level cache: a burst's block is some twenty lines, more than the
-    // first level has room to fetch at once.
-    void PrefetchUpdate() const {
-        for (const UpdateBlock &block : updateBlocks)
-            for (size_t offset = 0; offset < block.bytes; offset += kCacheLine)
-                __builtin_prefetch(block.data + offset, 1, 2);
-    }
-
     static double GameTime();                    // the engine clock's game time, seconds (0 without a clock)
 
 protected:
-    // count particles kept by the subclass at storage, which outlives the
-    // emitter; they are not reset here (the subclass resets them once they
-    // are made). Registers itself.
-    KEEmitter(KEParticle *storage, int count, int kind);
-
-    // A block of memory Update reads and writes. Block 0 is the particles,
-    // which a subclass whose update leaves them be clears; block 1 is free
-    // for a subclass that keeps more beside them.
-    struct UpdateBlock {
-        const char *data = nullptr;
-        size_t bytes = 0;
-    };
-    UpdateBlock updateBlocks[2];
-    void SetUpdateBlock(int index, const void *data, size_t bytes) {
-        updateBlocks[index].data = static_cast<const char *>(data);
-        updateBlocks[index].bytes = bytes;
-    }
-
     static float ScaledStep();                   // the fixed step times the time scale, seconds
     static KETexture *LoadSprite(const char *name);  // "textures/..." under the data directory, flipped
     static KEBillboard *View();                  // the effects manager's view of the camera; null without one
@@ -100,9 +63,7 @@ protected:
             particle.alive = 0;
             return false;
         }
-        const KEVector3 &v = particle.velocity;
-        particle.position += KEVector3(ParticleProduct(v.x, dt), ParticleProduct(v.y, dt),
-                                       ParticleProduct(v.z, dt));
+        particle.position += particle.velocity * dt;
         return true;
     }
 };

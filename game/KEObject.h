@@ -62,7 +62,9 @@ private:
 
     // The rotation (matrix elements 0 to 10) that gave `orientation` at the
     // last read, and that orientation: a body that has not turned since (a
-    // shell in flight) is not made into a quaternion again.
+    // shell in flight) is not made into a quaternion again. Making it again at
+    // every read makes the battle step 6 per cent longer at 500 tanks a side
+    // and 3 at 1000 (interleaved, one core).
     static const int kRotationFloats = 11;
     float rotationRead[kRotationFloats] = {};
     KEQuaternion orientationRead;

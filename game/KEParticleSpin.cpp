@@ -12,7 +12,7 @@ const KEVector3 kViewAxis(0.0f, 0.0f, 1.0f);
 }  // namespace
 
 void KEParticleSpin::Start(float s0, float rate, float growthPerSize) {
-    SetRotation(KEQuaternion::FromAxisAngle(RandomBetween(0.0f, float(M_PI / 2.0)), kViewAxis));
+    rotation = KEQuaternion::FromAxisAngle(RandomBetween(0.0f, float(M_PI / 2.0)), kViewAxis);
     spinRate = rate;
     growthRate = growthPerSize * s0;
     sizeLimit = s0 * (1.0f + RandomFraction());
@@ -22,7 +22,7 @@ void KEParticleSpin::BuildQuad(const KEParticle &particle, KEParticleQuad &quad,
                                const KEBillboard *view) const {
     const KEVector3 &c = particle.position;
     if (view) {
-        view->TurnedSquare(c, Rotation().ToMatrix(), particle.size, quad.corners);
+        view->TurnedSquare(c, rotation.ToMatrix(), particle.size, quad.corners);
     } else {
         for (KEVector3 &corner : quad.corners) corner = c;
     }

@@ -14,56 +14,47 @@ class KEBillboard;
 // kept beside particle i of its emitter. Both effects grow, spin, brake and
 // build their quads through these functions; they differ only in figures.
 struct KEParticleSpin {
-    // The sprite's turn about the view axis: the unit quaternion (0, 0, z, w).
-    // Its x and y start at +0 and every step keeps them so, so only z and w are
-    // kept and turned.
-    float turnZ = 0.0f;
-    float turnW = 1.0f;
+    KEQuaternion rotation;    // the sprite's turn about the view axis
     float spinRate = 0.0f;    // radians per second of scaled time
     float sizeLimit = 0.0f;   // braking starts once the size reaches it
     float growthRate = 0.0f;  // size units per second of scaled time
 
-    // Below this half-angle a float's sine is the angle itself and its cosine
-    // 1, to the bit: the angle's cube over 6 and its square over 2 are less
-    // than half a unit in the last place.
-    static constexpr float kSmallHalfAngle = 0x1p-12f;
     static constexpr float kVelocityBrake = 0.8f;   // per step past the size limit
+    // Below this half-angle a float's sine is the angle itself and its cosine
+    // 1: the angle's cube over 6 and its square over 2 are less than half a
+    // unit in the last place.
+    static constexpr float kSmallHalfAngle = 0x1p-12f;
 
     // Starts a sprite of starting size s0: a random turn of 0 to pi/2, the given
     // spin rate, growth growthPerSize x s0 and a size limit of s0 (1 + r).
     void Start(float s0, float rate, float growthPerSize);
 
-    KEQuaternion Rotation() const { return KEQuaternion(0.0f, 0.0f, turnZ, turnW); }
-    void SetRotation(const KEQuaternion &turn) {  // a turn about the view axis: x and y are 0
-        turnZ = turn.z;
-        turnW = turn.w;
-    }
-
-    // One step of dt seconds: grows the particle, turns the sprite and, from
-    // the size limit on, multiplies the velocity by 0.8 and the spin rate by
-    // spinBrake (per step, whatever dt).
+    // One step of dt seconds: grows the particle, turns the sprite by
+    // spinRate x dt about the view axis and, from the size limit on,
+    // multiplies the velocity by 0.8 and the spin rate by spinBrake (per
+    // step, whatever dt).
     void Grow(KEParticle &particle, float dt, float spinBrake) {
         particle.size += growthRate * dt;
-        // The step's turn about the view axis is (0, 0, sin h, cos h): its product
-        // with the rotation written out, the same numbers as building it and
-        // multiplying, without the axis normalisation and the full product. A
-        // braked spin runs down to exactly 0, which turns nothing.
-        const float h = ParticleProduct(ParticleProduct(spinRate, dt), 0.5f);
+        // The step's turn (0, 0, sin h, cos h) of half-angle h, multiplied in
+        // on the left (turn x rotation), the product written out for a turn
+        // about the view axis alone: built as a quaternion and multiplied by
+        // the full product instead, the effects update (EffectsBench
+        // BM_Update) takes 80 to 88 per cent longer and the battle step 19 to
+        // 29 per cent at 500 tanks a side. A braked spin spends most of its
+        // life at half-angles below kSmallHalfAngle and then at exactly 0:
+        // neither asks the library for a sine and a cosine; asking, the
+        // effects update takes 12 to 19 per cent longer (the battle step 2).
+        // All interleaved on one core.
+        const float h = spinRate * dt * 0.5f;
         if (h != 0.0f) {
-            float s = h, c = 1.0f;
-            if (!(std::fabs(h) < kSmallHalfAngle)) {
-                s = std::sin(h);
-                c = std::cos(h);
-            }
-            const float z = turnZ, w = turnW;
-            turnZ = c * z + ParticleProduct(s, w);
-            turnW = c * w - ParticleProduct(s, z);
+            const bool small = std::fabs(h) < kSmallHalfAngle;
+            const float s = small ? h : std::sin(h), c = small ? 1.0f : std::cos(h);
+            const KEQuaternion r = rotation;
+            rotation = KEQuaternion(c * r.x - s * r.y, c * r.y + s * r.x, c * r.z + s * r.w, c * r.w - s * r.z);
         }
         if (particle.size >= sizeLimit) {
-            KEVector3 &v = particle.velocity;
-            v = KEVector3(ParticleProduct(v.x, kVelocityBrake), ParticleProduct(v.y, kVelocityBrake),
-                          ParticleProduct(v.z, kVelocityBrake));
-            spinRate = ParticleProduct(spinRate, spinBrake);
+            particle.velocity *= kVelocityBrake;
+            spinRate *= spinBrake;
         }
     }
 

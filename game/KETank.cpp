@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/KECollisionCache.h"
 #include "engine/KEMath.h"
@@ -24,7 +23,7 @@ const KEVector3 kUp(0.0f, 1.0f, 0.0f);
 }  // namespace
 
 KETank::KETank(int team_)
-    : turretModel(nullptr), poseTaken(false), health(100), team(team_) {
+    : health(100), team(team_), turretModel(nullptr) {
     const std::string hull = gPreferences.dataDirectory + "models/tank";
     LoadModel(&model, hull, 1.0f);
     LoadModel(&turretModel, gPreferences.dataDirectory + "models/turret", 1.0f);
@@ -73,10 +72,6 @@ void KETank::SetTransform(KEVector3 where, KEQuaternion rotation) {
 }
 
 bool KETank::FollowBody(const KEMatrix &m) {
-    // Tanks never drive: most steps report the matrix the pose already follows.
-    if (poseTaken && std::memcmp(m.m, poseMatrix.m, sizeof(m.m)) == 0) return true;
-    poseMatrix = m;
-    poseTaken = true;
     const KEQuaternion q = KEQuaternion::FromMatrix(m);
     const KEVector3 p = m.GetTranslation();
     const bool badRotation = q.HasNaN(), badPosition = p.HasNaN();
@@ -86,8 +81,7 @@ bool KETank::FollowBody(const KEMatrix &m) {
         // A broken pose is never stored: tank and body go back to the origin.
         position = KEVector3();
         orientation = KEQuaternion();
-        poseMatrix = KEMatrix();
-        PhysicsBodySetMatrix(body, poseMatrix.m);
+        PhysicsBodySetMatrix(body, KEMatrix().m);
     } else {
         position = p;
         orientation = q;

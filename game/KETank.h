@@ -10,6 +10,8 @@ enum KETeam { KE_TEAM_PLAYER = 0, KE_TEAM_ENEMY = 1 };
 // group, health and team. Tanks never drive; every tank in a battle is a KEBot.
 class KETank : public KEObject {
 public:
+    int health;                   // 100 at birth; the bot dies at 0 or less
+    int team;                     // a KETeam
     KEModel *turretModel;         // owned by the model cache
     KEQuaternion turretRotation;  // world-space turret rotation; the barrel points along -Z
     KEVector3 aimPoint;           // where the tank aims; a new shell copies it
@@ -27,17 +29,6 @@ public:
     // position puts tank and body back at the origin. False when it did so.
     bool FollowBody(const KEMatrix &m);
     void Explode(int withEffects);            // dies; with effects: smoke 10, explosion 10
-
-private:
-    KEMatrix poseMatrix;  // the body matrix the pose was last taken from
-    bool poseTaken;       // poseMatrix holds one
-
-public:
-    // Last, so they share a cache line with the bot's firing time (the 16
-    // bytes from health on never straddle one): the fields every step of
-    // every bot reads.
-    alignas(16) int health;       // 100 at birth; the bot dies at 0 or less
-    int team;                     // a KETeam
 };
 
 // Transform callback of tank bodies: the tank's pose follows its body.

@@ -26,23 +26,16 @@ class KETrail : public KEEmitter {
 public:
     static const int kSegments = 20;     // particles: at most 20 segments drawn
 
-    // What every update reads first, right after the emitter's own fields, so
-    // that the effects manager's fetch of the emitter brings it along.
     KELink<KEObject> shell;              // the followed shell; null once it is deleted
-    int attached;                        // 1 while the shell exists; never returns to 1
-    std::vector<KEVector3> points;       // newest first
-    std::vector<float> pointTimes;       // game time each point was added, seconds
-    KETimerList::ThrottleHandle throttle;  // the trail's own throttle on the engine's list, open while attached
-
-private:
-    uint32_t shown = 0;                  // bit i: segment i was built since the last hiding
-
-public:
     KEVector3 offset;                    // the tail in the shell's frame
     KEColor startColor;                  // a point of age 0, and the shell end
     KEColor endColor;                    // a point whose age is pointLifetime
     float pointLifetime;                 // seconds of game time; 0 or less shows endColor
     float width;                         // the ribbon's full width, world units
+    int attached;                        // 1 while the shell exists; never returns to 1
+    std::vector<KEVector3> points;       // newest first
+    std::vector<float> pointTimes;       // game time each point was added, seconds
+    KETimerList::ThrottleHandle throttle;  // the trail's own throttle on the engine's list, open while attached
 
     // Follows shell->link (no shell: a trail that ends at its first update).
     KETrail(KEBullet *shell, const KEVector3 &offset, KEColor startColor, KEColor endColor,
@@ -57,6 +50,7 @@ public:
     void UpdateQuad(int index) override;     // builds segment index for the current view
 
 private:
+    uint32_t shown = 0;                  // bit i: segment i was built since the last hiding
 
     KEColor ColorAt(int index) const;    // point index's colour by its age
     KEVector3 TailPoint(const KEObject &object) const;

@@ -14,21 +14,14 @@
 
 namespace {
 
-const size_t kAhead = 8;  // objects a sweep asks for ahead of the one it reads
-
 // Unlinks and deletes the dead objects of the list in one pass, keeping the
-// order of the living, and hands each living one to onKept, which reads
-// nothing of an object beyond its alive flag and the field `kept` names.
-// Walks by index to the current end, so an object added meanwhile is walked
-// too and nothing is skipped or visited twice.
-template <class T, class Field, class OnDead, class OnKept>
-void SweepDead(std::vector<T *> &list, Field T::*kept, OnDead onDead, OnKept onKept) {
+// order of the living, and hands each living one to onKept. Walks by index to
+// the current end, so an object added meanwhile is walked too and nothing is
+// skipped or visited twice.
+template <class T, class OnDead, class OnKept>
+void SweepDead(std::vector<T *> &list, OnDead onDead, OnKept onKept) {
     size_t count = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (i + kAhead < list.size()) {
-            __builtin_prefetch(&list[i + kAhead]->alive);
-            __builtin_prefetch(&(list[i + kAhead]->*kept));
-        }
         T *object = list[i];
         if (object->alive) {
             onKept(*object);
@@ -61,7 +54,7 @@ void KEWorld::RemoveDeadObjects() {
     enemyArmy = 0;
     KENetworkManager *network = KENetworkManager::Instance();
     SweepDead(
-        tanks, &KETank::team,
+        tanks,
         [network](const KETank &tank) {
             if (!network) return;
             network->objectsById.erase(tank.networkId);
@@ -71,5 +64,5 @@ void KEWorld::RemoveDeadObjects() {
             if (tank.team == KE_TEAM_PLAYER) ++playerArmy;
             else if (tank.team == KE_TEAM_ENEMY) ++enemyArmy;
         });
-    SweepDead(objects, &KEObject::alive, [](const KEObject &) {}, [](const KEObject &) {});
+    SweepDead(objects, [](const KEObject &) {}, [](const KEObject &) {});
 }

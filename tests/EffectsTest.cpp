@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/KEMath.h"
@@ -133,64 +131,27 @@ TEST_F(Effects, BaseQuadFacesTheCameraLookingDown) {
     }
 }
 
-// The bits of a float, so that -0 and 0 and every NaN differ.
-uint32_t Bits(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
+// A sprite's turn about the view axis, in radians: 2 atan2(z, w) of its rotation.
+float TurnAngle(const KEQuaternion &q) { return 2.0f * std::atan2(q.z, q.w); }
 
-TEST(ParticleMaths, TinyProductsAreTheFloatProductToTheBit) {
-    const float factors[] = {0.8f, 0.5f, 0.01f, 0.005f, 1.0f, -0.3f, 0.0f, -0.0f, 3.0e-39f};
-    const float tiny[] = {1.0e-45f, -1.0e-45f, 3.0e-39f, 1.1754942e-38f, 1.1754944e-38f,
-                          0x1p-100f, 0x1.fffffep-101f, -2.5e-33f, 0.0f, -0.0f, 0.75f, 123.0f};
-    for (float a : tiny) {
-        for (float b : factors) {
-            volatile float va = a, vb = b;
-            const float want = va * vb;
-            EXPECT_EQ(Bits(want), Bits(ParticleProduct(a, b))) << a << " x " << b;
-        }
-    }
-}
-
-// Every product goes through double: floats of every size and sign, up to
-// products that overflow to infinity and down to those that round to 0.
-TEST(ParticleMaths, EveryProductIsTheFloatProductToTheBit) {
-    uint32_t x = 2463534242u;
-    auto next = [&x]() { x ^= x << 13; x ^= x >> 17; x ^= x << 5; return x; };
-    for (int i = 0; i < 1000000; ++i) {
-        float a, b;
-        const uint32_t bitsA = next(), bitsB = next();
-        std::memcpy(&a, &bitsA, sizeof a);
-        std::memcpy(&b, &bitsB, sizeof b);
-        if (std::isnan(a) || std::isnan(b)) continue;
-        volatile float va = a, vb = b;
-        const float want = va * vb;
-        ASSERT_EQ(Bits(want), Bits(ParticleProduct(a, b))) << a << " x " << b;
-    }
-}
-
-TEST(ParticleMaths, ASpinStepIsTheLibrarysTurnToTheBit) {
-    // Half-angles about the bound below which the step takes the angle for
-    // its sine and 1 for its cosine, and tiny ones down below the normal floats.
-    const float halfAngles[] = {0.004f, 0x1p-12f, 0x1.fffffep-13f, 0x1p-13f, 1.0e-6f,
-                                1.0e-20f, 1.0e-39f, 1.0e-45f};
-    for (float h : halfAngles) {
+TEST(ParticleMaths, ASpinStepTurnsTheSpriteByRateTimesStepAboutTheViewAxis) {
+    // Rates of a fresh explosion and smoke, braked ones down to nothing, and a
+    // spin run down to exactly 0, which turns nothing.
+    const float rates[] = {1.0f, 0.2f, 0.05f, 1.0e-3f, 1.0e-6f, 1.0e-20f, 0.0f};
+    for (float rate : rates) {
         KEParticleSpin spin;
-        spin.SetRotation(KEQuaternion::FromAxisAngle(0.7f, KEVector3(0, 0, 1)));
-        spin.spinRate = h;          // with dt 2 the half-angle is the rate itself
+        spin.rotation = KEQuaternion::FromAxisAngle(0.7f, KEVector3(0, 0, 1));
+        spin.spinRate = rate;
         spin.sizeLimit = 1e30f;     // no braking
         KEParticle particle;
         particle.size = 1.0f;
-        const KEQuaternion r = spin.Rotation();
-        spin.Grow(particle, 2.0f, 0.5f);
-        volatile float vh = h;
-        const float s = std::sin(vh), c = std::cos(vh);
-        const KEQuaternion turned = spin.Rotation();
-        EXPECT_EQ(Bits(c * r.z + s * r.w), Bits(turned.z)) << h;
-        EXPECT_EQ(Bits(c * r.w - s * r.z), Bits(turned.w)) << h;
-        EXPECT_EQ(Bits(c * r.x - s * r.y), Bits(turned.x)) << h;
-        EXPECT_EQ(Bits(c * r.y + s * r.x), Bits(turned.y)) << h;
+        spin.Grow(particle, 0.01f, 0.5f);
+        const KEQuaternion &q = spin.rotation;
+        EXPECT_EQ(0.0f, q.x) << rate;
+        EXPECT_EQ(0.0f, q.y) << rate;
+        EXPECT_NEAR(1.0f, q.z * q.z + q.w * q.w, 1e-6f) << rate;
+        EXPECT_NEAR(0.7f + rate * 0.01f, TurnAngle(q), 1e-6f) << rate;
+        EXPECT_EQ(rate, spin.spinRate) << rate;
     }
 }
 
