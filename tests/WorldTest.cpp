@@ -4,6 +4,7 @@
 #include "BattleFixture.h"
 #include "engine/KECamera.h"
 #include "engine/KEConsole.h"
+#include "engine/KEGameCommandTarget.h"
 #include "game/KEGround.h"
 #include "game/KEBot.h"
 
@@ -170,7 +171,7 @@ TEST_F(WorldTest, EveryPressOfAStepActsOnceEvenWhenReleasedWithinIt) {
         Input().cursorY = 300.0f;
         Feed(Input(), {ButtonUp(SDL_BUTTON_LEFT)});  // the first press of a run counts for nothing
         Input().EndTick();
-        *engine->console = KEConsole();  // the engine's console lasts the run
+        *engine->console = KEConsole(KEGameCommandTarget::Instance());  // the engine's console lasts the run
         const int fps = World()->showFPS;
         engine->polygonMode = 0x1B02;
         StepWith(c.events);
@@ -180,7 +181,7 @@ TEST_F(WorldTest, EveryPressOfAStepActsOnceEvenWhenReleasedWithinIt) {
         EXPECT_EQ(engine->console->isOpen, c.consoleOpen);
         EXPECT_EQ(engine->console->line, c.line);
     }
-    *engine->console = KEConsole();
+    *engine->console = KEConsole(KEGameCommandTarget::Instance());
     engine->polygonMode = 0x1B02;
 }
 
