@@ -2,20 +2,20 @@
 
 #include <vector>
 
+#include "engine/KEEngine.h"
 #include "engine/KELog.h"
 #include "engine/KEModel.h"
 #include "engine/KEModelCache.h"
 #include "engine/KEResourceManager.h"
-#include "game/KEPhysicsWorld.h"
-#include "game/KEWorld.h"
+#include "engine/KEScene.h"
 
 namespace {
 
 // The battle's physics world, or null between battles (shapes belong to no
 // world, so they may be made and released then too).
 PhysicsWorldHandle CurrentWorld() {
-    const KEPhysicsWorld *physics = KEWorld::Instance()->physicsWorld;
-    return physics ? physics->world : nullptr;
+    const KEScene *scene = KEEngine::Instance()->scene;
+    return scene ? scene->ScenePhysics() : nullptr;
 }
 
 // The three corners of a face, or false when an index names no position.

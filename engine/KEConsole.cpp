@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "engine/KECommandTarget.h"
-#include "engine/KEGameCommandTarget.h"
 
 namespace {
 
@@ -29,8 +28,6 @@ bool ReadNumber(const std::string &text, Number *value) {
 }
 
 }  // namespace
-
-KEConsole::KEConsole() : KEConsole(KEGameCommandTarget::Instance()) {}
 
 KEConsole::KEConsole(KECommandTarget *target_) : isOpen(0), target(target_) {}
 

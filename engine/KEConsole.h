@@ -23,8 +23,7 @@ public:
     static const int kMaxMapEnemies = 400;  // most enemy tanks "/map" starts: as many as fit 15 units apart in their base
     static const int kShownLines = 25;      // output lines drawn above the prompt
 
-    KEConsole();                                  // closed and empty; commands go to the world and network manager
-    explicit KEConsole(KECommandTarget *target);  // the same, commands go to target (not owned)
+    explicit KEConsole(KECommandTarget *target);  // closed and empty; commands go to target (not owned)
 
     void HandleKeys();                        // one step of keys from the engine's input state; called while open
     // The step's key presses of the given input state from index first on, in

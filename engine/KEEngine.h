@@ -9,7 +9,9 @@ class KEErrorReporter;
 class KEBlankScreen;
 class KEInput;
 class KETimerList;
-class KENetworkManager;
+class KENetworkService;
+class KECommandTarget;
+class KEScene;
 
 // The engine: owner of the process-wide services. One per process, made empty
 // by the first Instance() call, filled by Init(), never destroyed.
@@ -24,11 +26,14 @@ public:
     KEBlankScreen *blankScreen;
     KEInput *input;
     KETimerList *timerList;
-    KENetworkManager *networkManager;
+    KENetworkService *networkManager; // the network manager (net/), made by the level above
+    KEScene *scene;                   // the world (game/) once it is made; null before
 
     static KEEngine *Instance();
 
-    void Init();        // creates the services; once, after the video set-up
+    // Creates the services; once, after the video set-up. The console's commands
+    // go to commands and network is the network manager, both from the game above.
+    void Init(KECommandTarget *commands, KENetworkService *network);
     void Tick();        // one fixed step of the services
     void CountFrame();  // once per rendered frame; sets framesLastSecond once a second
 
@@ -52,11 +57,5 @@ int KETryDepthSizes(const std::function<bool(int depthBits)> &trySet);
 
 // When the settings ask for VBL sync: swap interval 1 on the current context, or a log line saying why not.
 void KESetVBLSync();
-
-// True for exactly "-c" and a host name after the program: join that host's game.
-bool KEJoinsHost(int argc, char **argv);
-
-// The game entry, called once by the launcher's Run action; never returns.
-[[noreturn]] void KEGameMain(int argc, char **argv);
 
 #endif

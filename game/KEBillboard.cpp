@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "engine/KECamera.h"
-#include "game/KEWorld.h"
+#include "engine/KEEngine.h"
+#include "engine/KEScene.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ const float kMinimumLength = 1e-6f;   // a shorter eye point gives no direction
 }  // namespace
 
 const float *BillboardView() {
-    const KECamera *camera = KEWorld::Instance()->camera;
+    const KEScene *scene = KEEngine::Instance()->scene;
+    const KECamera *camera = scene ? scene->SceneCamera() : nullptr;
     return camera ? camera->modelview : nullptr;
 }
 

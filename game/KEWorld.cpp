@@ -39,12 +39,16 @@ void DeleteAll(std::vector<T *> &list) {
 
 KEWorld::KEWorld()
     : physicsWorld(nullptr), camera(nullptr), ground(nullptr), playerArmy(0), enemyArmy(0),
-      showFPS(0), running(0), cursorTexture(nullptr), lastEnemyCount(0) {}
+      showFPS(0), running(0), cursorTexture(nullptr), lastEnemyCount(0) {
+    KEEngine::Instance()->scene = this;
+}
 
 KEWorld *KEWorld::Instance() {
     static KEWorld *world = new KEWorld();
     return world;
 }
+
+PhysicsWorldHandle KEWorld::ScenePhysics() const { return physicsWorld ? physicsWorld->world : nullptr; }
 
 void KEWorld::Init() {
     KETimer::Instance()->step = 0.01;

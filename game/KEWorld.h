@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/KEModelBatch.h"
+#include "engine/KEScene.h"
 #include "engine/KEVector3.h"
 
 class KEPhysicsWorld;
@@ -15,8 +16,9 @@ class KETexture;
 
 // The game world: the current battle (physics world, camera, ground and the two
 // object lists), the army counts and the display flags. A battle exists exactly
-// while ground is set. One per process, made by Instance(), never destroyed.
-class KEWorld {
+// while ground is set. One per process, made by Instance(), never destroyed;
+// it is the engine's scene from then on.
+class KEWorld : public KEScene {
 public:
     KEPhysicsWorld *physicsWorld;   // owned; null without a battle
     KECamera *camera;               // owned; null without a battle
@@ -32,6 +34,9 @@ public:
     KEModelBatch modelDraws;        // the objects' opaque model draws, open while a frame draws them
 
     static KEWorld *Instance();
+
+    const KECamera *SceneCamera() const override { return camera; }
+    PhysicsWorldHandle ScenePhysics() const override;
 
     void Init();                                   // one-time set-up, GL window open
     void SetupRenderer();                          // fixed GL state, rendering path

@@ -75,7 +75,10 @@ KENetworkManager::~KENetworkManager() {
     gameClient = nullptr;
 }
 
-KENetworkManager *KENetworkManager::Instance() { return KEEngine::Instance()->networkManager; }
+KENetworkManager *KENetworkManager::Instance() {
+    // The engine's network service is always this manager (KEGameMain makes it).
+    return static_cast<KENetworkManager *>(KEEngine::Instance()->networkManager);
+}
 
 void KENetworkManager::Update() {
     if (active != 1) return;

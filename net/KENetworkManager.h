@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/KENetworkService.h"
 #include "net/KEMessageLogEntry.h"
 #include "net/KEPlayerRecord.h"
 #include "net/MasterClient.h"
@@ -33,7 +34,7 @@ extern RakClientInterface *gameClient;
 // and a log of its status and chat lines. Nothing reads what arrives on the
 // game connection: Update takes it and drops it. The network settings (the
 // master server's and the default server's addresses, the ports) are its fields.
-class KENetworkManager {
+class KENetworkManager : public KENetworkService {
 public:
     int active;                                             // 1 while hosting or joined
     MasterClient masterClient;                              // lists a public server
@@ -52,10 +53,10 @@ public:
     ~KENetworkManager();
     static KENetworkManager *Instance();   // the engine's network manager
 
-    void Update();                         // once per engine tick; tells what full queues dropped
+    void Update() override;                // once per engine tick; tells what full queues dropped
     void Connect(const std::string &host); // clears the world and joins host's game (a name or dotted address)
     void StartServer(int isPublic);        // hosts a game for 16 players; 1 lists it with the master server
-    void Disconnect();                     // leaves the game (server, client, master listing) and clears the world
+    void Disconnect() override;            // leaves the game (server, client, master listing) and clears the world
     void Say(const std::string &text);     // sends one chat line to the game and logs it
     // Logs one line, printf-style, cut to 159 characters; broadcast 1 also
     // sends it to every player while hosting.

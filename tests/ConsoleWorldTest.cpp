@@ -8,6 +8,7 @@
 
 #include "BattleFixture.h"
 #include "engine/KEConsole.h"
+#include "engine/KEGameCommandTarget.h"
 #include "game/KETank.h"
 
 namespace {
@@ -16,7 +17,7 @@ class ConsoleWorld : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        *Console() = KEConsole();  // the engine's console lasts the run: start each test afresh
+        *Console() = KEConsole(KEGameCommandTarget::Instance());  // the engine's console lasts the run: start each test afresh
     }
     KEConsole *Console() { return KEEngine::Instance()->console; }
 

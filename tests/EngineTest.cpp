@@ -9,6 +9,7 @@
 #include "engine/KEConsole.h"
 #include "engine/KEEngine.h"
 #include "engine/KEErrorReporter.h"
+#include "engine/KEGameCommandTarget.h"
 #include "engine/KEInput.h"
 #include "engine/KELog.h"
 #include "engine/KEPreferences.h"
@@ -23,7 +24,7 @@ TEST(Engine, IsEmptyUntilInitThenOwnsEveryService) {
     EXPECT_EQ(engine, KEEngine::Instance());
     EXPECT_EQ(nullptr, engine->timer);
     EXPECT_EQ(nullptr, engine->networkManager);
-    engine->Init();  // needs no window
+    engine->Init(KEGameCommandTarget::Instance(), new KENetworkManager());  // needs no window
     EXPECT_EQ(GL_FILL, engine->polygonMode);
     EXPECT_EQ(0, engine->paused);
     EXPECT_EQ(0, engine->framesLastSecond);

@@ -15,6 +15,7 @@
 
 #include "engine/KECamera.h"
 #include "engine/KEEngine.h"
+#include "engine/KEGameCommandTarget.h"
 #include "engine/KEInput.h"
 #include "engine/KEMath.h"
 #include "engine/KEPreferences.h"
@@ -22,6 +23,7 @@
 #include "engine/KETimer.h"
 #include "game/KEPhysicsWorld.h"
 #include "game/KEWorld.h"
+#include "net/KENetworkManager.h"
 #include "tests/lib/InputEvents.h"
 
 namespace ketest {
@@ -41,7 +43,7 @@ public:
         gPreferences.dataDirectory = std::string(KE_BUILD_DATA) + "/";
         gPreferences.logOutput = 0;
         KEEngine *engine = KEEngine::Instance();
-        if (!engine->timer) engine->Init();
+        if (!engine->timer) engine->Init(KEGameCommandTarget::Instance(), new KENetworkManager());
         engine->timer->step = 0.01;
         World()->Clear();
         ClearInput();

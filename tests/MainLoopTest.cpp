@@ -6,6 +6,7 @@
 #include "engine/KEFrameCounter.h"
 #include "engine/KEMainLoop.h"
 #include "engine/KETicks.h"
+#include "launcher/KEGameMain.h"
 #include "tests/lib/FakeTicks.h"
 
 TEST(MainLoop, StepIsAHundredthAndTheCapTwoAndAHalfSteps) {

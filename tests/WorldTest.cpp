@@ -7,6 +7,7 @@
 #include "BattleFixture.h"
 #include "engine/KECamera.h"
 #include "engine/KEConsole.h"
+#include "engine/KEGameCommandTarget.h"
 #include "game/KEGround.h"
 #include "game/KEBot.h"
 
@@ -199,7 +200,7 @@ TEST_F(WorldTest, EveryPressOfAStepActsOnceEvenWhenReleasedWithinIt) {
         SetTopDownView(*World()->camera);
         Input().cursorX = 400.0f;  // over the arena's centre
         Input().cursorY = 300.0f;
-        *engine->console = KEConsole();  // the engine's console lasts the run
+        *engine->console = KEConsole(KEGameCommandTarget::Instance());  // the engine's console lasts the run
         const int fps = World()->showFPS;
         engine->polygonMode = 0x1B02;
         StepWith(c.events);
@@ -209,7 +210,7 @@ TEST_F(WorldTest, EveryPressOfAStepActsOnceEvenWhenReleasedWithinIt) {
         EXPECT_EQ(engine->console->isOpen, c.consoleOpen);
         EXPECT_EQ(engine->console->line, c.line);
     }
-    *engine->console = KEConsole();
+    *engine->console = KEConsole(KEGameCommandTarget::Instance());
     engine->polygonMode = 0x1B02;
 }
 
