@@ -14,11 +14,11 @@
 
 #include "bench/BenchData.h"
 #include "bench/SeededBattle.h"
-#include "engine/KEMath.h"
-#include "engine/KEResourceManager.h"
+#include "engine/effects/KEEffectsManager.h"
+#include "engine/maths/KEMath.h"
+#include "engine/resources/KEResourceManager.h"
 #include "game/KEBarrier.h"
 #include "game/KEBullet.h"
-#include "game/KEEffectsManager.h"
 #include "game/KETank.h"
 #include "tests/HeadlessBattle.h"
 

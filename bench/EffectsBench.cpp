@@ -21,7 +21,7 @@
 #include <GL/glu.h>
 
 #include "bench/BenchCollector.h"
-#include "engine/KEPreferences.h"
+#include "engine/resources/KEPreferences.h"
 #include "game/KEExplosion.h"
 #include "game/KEObject.h"
 #include "game/KERingBlast.h"

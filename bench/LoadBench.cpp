@@ -13,11 +13,11 @@
 #include <string>
 
 #include "bench/BenchCollector.h"
-#include "engine/KEModel.h"
-#include "engine/KEModelCache.h"
-#include "engine/KEPreferences.h"
-#include "engine/KETexture.h"
-#include "engine/KETextureCache.h"
+#include "engine/rendering/KEModel.h"
+#include "engine/rendering/KETexture.h"
+#include "engine/resources/KEModelCache.h"
+#include "engine/resources/KEPreferences.h"
+#include "engine/resources/KETextureCache.h"
 
 namespace {
 

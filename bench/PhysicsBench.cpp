@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bench/BenchCollector.h"
-#include "engine/KECollisionCache.h"
-#include "engine/KEMath.h"
-#include "engine/KEPreferences.h"
-#include "engine/KEResourceManager.h"
+#include "engine/maths/KEMath.h"
+#include "engine/resources/KECollisionCache.h"
+#include "engine/resources/KEPreferences.h"
+#include "engine/resources/KEResourceManager.h"
 #include "game/KEGround.h"
 #include "game/KEPhysicsWorld.h"
 #include "game/KETank.h"

@@ -5,7 +5,7 @@
 // same number of tanks a side, headless, with a barrier dropped on the middle
 // strip every 150 steps so that shells meet barriers too.
 
-#include "engine/KEVector3.h"
+#include "engine/maths/KEVector3.h"
 #include "game/KEWorld.h"
 #include "tests/HeadlessBattle.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/KEModel.h"
+#include "engine/rendering/KEModel.h"
 
 namespace {
 

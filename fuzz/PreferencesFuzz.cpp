@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/KEPreferences.h"
+#include "engine/resources/KEPreferences.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <GL/gl.h>
 
-#include "engine/KEEventTimer.h"
-#include "engine/KEModel.h"
-#include "engine/KEModelCache.h"
-#include "engine/KEPreferences.h"
-#include "engine/KEResourceManager.h"
-#include "engine/KETimer.h"
+#include "engine/core/KEEventTimer.h"
+#include "engine/core/KETimer.h"
+#include "engine/rendering/KEModel.h"
+#include "engine/resources/KEModelCache.h"
+#include "engine/resources/KEPreferences.h"
+#include "engine/resources/KEResourceManager.h"
 #include "game/KEPhysicsWorld.h"
 #include "game/KEWorld.h"
 

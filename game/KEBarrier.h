@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/KEColor.h"
+#include "engine/maths/KEColor.h"
 #include "game/KEObject.h"
 
 class KEEventTimer;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/KEMath.h"
-#include "engine/KETimer.h"
+#include "engine/core/KETimer.h"
+#include "engine/maths/KEMath.h"
 #include "game/KEGround.h"
 #include "game/KEWorld.h"
 

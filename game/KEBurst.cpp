@@ -1,6 +1,6 @@
 #include "game/KEBurst.h"
 
-#include "engine/KEMath.h"
+#include "engine/maths/KEMath.h"
 
 namespace {
 

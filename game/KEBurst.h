@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "game/KEEmitter.h"
-#include "game/KEParticleSpin.h"
+#include "engine/effects/KEEmitter.h"
+#include "engine/effects/KEParticleSpin.h"
 
 // The common design of explosions and smoke clouds: every particle starts at
 // the effect's position with a random size and velocity, flies off, grows in

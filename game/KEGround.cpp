@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
-#include "engine/KEMath.h"
-#include "engine/KEModel.h"
-#include "engine/KEModelCache.h"
-#include "engine/KEPreferences.h"
-#include "engine/KETexture.h"
+#include "engine/maths/KEMath.h"
+#include "engine/rendering/KEModel.h"
+#include "engine/rendering/KETexture.h"
+#include "engine/resources/KEModelCache.h"
+#include "engine/resources/KEPreferences.h"
 #include "game/KEBot.h"
 #include "game/KEWorld.h"
 

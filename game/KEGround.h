@@ -1,7 +1,7 @@
 #ifndef KE_GROUND_H
 #define KE_GROUND_H
 
-#include "engine/KEVector3.h"
+#include "engine/maths/KEVector3.h"
 
 class KEModel;
 class KETank;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine/KEModel.h"
-#include "engine/KEModelCache.h"
-#include "engine/KEPreferences.h"
-#include "engine/KEResourceManager.h"
+#include "engine/rendering/KEModel.h"
+#include "engine/resources/KEModelCache.h"
+#include "engine/resources/KEPreferences.h"
+#include "engine/resources/KEResourceManager.h"
 #include "game/KEPhysicsWorld.h"
 #include "game/KEWorld.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/KEQuaternion.h"
-#include "engine/KEVector3.h"
+#include "engine/maths/KEQuaternion.h"
+#include "engine/maths/KEVector3.h"
 #include "game/KENetworkObject.h"
 #include "platform/physics/Physics.h"
 

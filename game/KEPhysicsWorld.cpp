@@ -1,6 +1,6 @@
 #include "game/KEPhysicsWorld.h"
 
-#include "engine/KETimer.h"
+#include "engine/core/KETimer.h"
 #include "game/KEShellContacts.h"
 #include "game/KETank.h"
 

@@ -1,8 +1,8 @@
 #ifndef KE_RING_BLAST_H
 #define KE_RING_BLAST_H
 
-#include "engine/KEColor.h"
-#include "game/KEEmitter.h"
+#include "engine/effects/KEEmitter.h"
+#include "engine/maths/KEColor.h"
 
 // Two crossed squares of the ring texture, one upright (x-y plane) and one
 // flat (x-z plane), growing from the position and fading by colour under

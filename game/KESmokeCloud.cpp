@@ -1,6 +1,6 @@
 #include "game/KESmokeCloud.h"
 
-#include "engine/KEMath.h"
+#include "engine/maths/KEMath.h"
 
 namespace {
 

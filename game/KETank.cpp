@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/KECollisionCache.h"
-#include "engine/KEMath.h"
-#include "engine/KEModel.h"
-#include "engine/KEModelCache.h"
-#include "engine/KEPreferences.h"
-#include "engine/KEResourceManager.h"
+#include "engine/maths/KEMath.h"
+#include "engine/rendering/KEModel.h"
+#include "engine/resources/KECollisionCache.h"
+#include "engine/resources/KEModelCache.h"
+#include "engine/resources/KEPreferences.h"
+#include "engine/resources/KEResourceManager.h"
 #include "game/KEBullet.h"
 #include "game/KEExplosion.h"
 #include "game/KEPhysicsWorld.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/KEEngine.h"
-#include "engine/KEQuaternion.h"
-#include "engine/KETimerList.h"
-#include "game/KEBillboard.h"
+#include "engine/core/KEEngine.h"
+#include "engine/core/KETimerList.h"
+#include "engine/effects/KEBillboard.h"
+#include "engine/maths/KEQuaternion.h"
 #include "game/KEBullet.h"
 
 namespace {

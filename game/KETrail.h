@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/KEColor.h"
-#include "engine/KETimerList.h"
-#include "engine/KEVector3.h"
-#include "game/KEEmitter.h"
+#include "engine/core/KETimerList.h"
+#include "engine/effects/KEEmitter.h"
+#include "engine/maths/KEColor.h"
+#include "engine/maths/KEVector3.h"
 #include "game/KELink.h"
 
 class KEBullet;

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/KEModelBatch.h"
-#include "engine/KEScene.h"
-#include "engine/KEVector3.h"
+#include "engine/core/KEScene.h"
+#include "engine/maths/KEVector3.h"
+#include "engine/rendering/KEModelBatch.h"
 
 class KEPhysicsWorld;
 class KECamera;

@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/KECamera.h"
-#include "engine/KEConsole.h"
-#include "engine/KEEngine.h"
-#include "engine/KEInput.h"
-#include "engine/KEMath.h"
-#include "engine/KEPlane.h"
-#include "engine/KEPreferences.h"
-#include "engine/KESegment.h"
-#include "engine/KETexture.h"
+#include "engine/console/KEConsole.h"
+#include "engine/core/KEEngine.h"
+#include "engine/input/KEInput.h"
+#include "engine/maths/KEMath.h"
+#include "engine/maths/KEPlane.h"
+#include "engine/maths/KESegment.h"
+#include "engine/rendering/KECamera.h"
+#include "engine/rendering/KETexture.h"
+#include "engine/resources/KEPreferences.h"
 #include "game/KEBarrier.h"
 #include "game/KEGround.h"
 

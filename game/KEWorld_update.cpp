@@ -2,10 +2,10 @@
 // of dead objects.
 #include "game/KEWorld.h"
 
-#include "engine/KEEngine.h"
-#include "engine/KEResourceManager.h"
-#include "engine/KESoundManager.h"
-#include "game/KEEffectsManager.h"
+#include "engine/core/KEEngine.h"
+#include "engine/effects/KEEffectsManager.h"
+#include "engine/resources/KEResourceManager.h"
+#include "engine/sound/KESoundManager.h"
 #include "game/KEGround.h"
 #include "game/KEObject.h"
 #include "game/KEPhysicsWorld.h"

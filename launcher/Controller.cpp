@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "engine/KEKeyBindings.h"
-#include "engine/KEPreferences.h"
+#include "engine/input/KEKeyBindings.h"
+#include "engine/resources/KEPreferences.h"
 #include "launcher/KEDisplayMode.h"
 #include "launcher/SDLMain.h"
 

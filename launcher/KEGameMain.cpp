@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "engine/KEBlankScreen.h"
-#include "engine/KEEngine.h"
-#include "engine/KEGameCommandTarget.h"
-#include "engine/KEInput.h"
-#include "engine/KEMainLoop.h"
-#include "engine/KETicks.h"
+#include "engine/core/KEEngine.h"
+#include "engine/core/KEMainLoop.h"
+#include "engine/core/KETicks.h"
+#include "engine/input/KEInput.h"
+#include "engine/rendering/KEBlankScreen.h"
+#include "game/KEGameCommandTarget.h"
 #include "game/KEWorld.h"
 #include "net/KENetworkManager.h"
 

@@ -3,10 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/KEEngine.h"
-#include "engine/KELog.h"
-#include "engine/KEPreferences.h"
-#include "engine/KETicks.h"
+#include "engine/core/KEEngine.h"
+#include "engine/core/KELog.h"
+#include "engine/core/KETicks.h"
+#include "engine/resources/KEPreferences.h"
 #include "game/KENetworkObject.h"
 #include "game/KETank.h"
 #include "game/KEWorld.h"

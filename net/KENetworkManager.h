@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/KENetworkService.h"
+#include "engine/core/KENetworkService.h"
 #include "net/KEMessageLogEntry.h"
 #include "net/KEPlayerRecord.h"
 #include "net/MasterClient.h"

@@ -3,7 +3,7 @@
 #include <SDL/SDL_keysym.h>
 
 #include "BattleFixture.h"
-#include "engine/KEEventTimer.h"
+#include "engine/core/KEEventTimer.h"
 #include "game/KEBarrier.h"
 #include "game/KEBot.h"
 #include "game/KEBullet.h"

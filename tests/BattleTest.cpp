@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "BattleFixture.h"
-#include "engine/KEHud.h"
-#include "engine/KEMath.h"
-#include "engine/KEMatrix.h"
+#include "engine/maths/KEMath.h"
+#include "engine/maths/KEMatrix.h"
+#include "engine/rendering/KEHud.h"
 #include "game/KEBot.h"
 #include "game/KEBullet.h"
 #include "game/KEGround.h"

@@ -5,8 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "engine/KECamera.h"
-#include "engine/KEOverlay.h"
+#include "engine/rendering/KECamera.h"
+#include "engine/rendering/KEOverlay.h"
 #include "tests/GLTestWindow.h"
 
 TEST(Camera, StartsAboveTheOriginAndZoomsWithoutLimit) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/KEEngine.h"
-#include "engine/KETicks.h"
-#include "engine/KETimer.h"
+#include "engine/core/KEEngine.h"
+#include "engine/core/KETicks.h"
+#include "engine/core/KETimer.h"
 #include "tests/lib/FakeTicks.h"
 
 namespace {

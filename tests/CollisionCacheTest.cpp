@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "engine/KECollisionCache.h"
-#include "engine/KEResourceManager.h"
+#include "engine/resources/KECollisionCache.h"
+#include "engine/resources/KEResourceManager.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/KEConsole.h"
-#include "engine/KEHud.h"
-#include "engine/KEPreferences.h"
+#include "engine/console/KEConsole.h"
+#include "engine/rendering/KEHud.h"
+#include "engine/resources/KEPreferences.h"
 #include "tests/GLTestWindow.h"
 
 namespace {

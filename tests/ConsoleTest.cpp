@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/KECommandTarget.h"
-#include "engine/KEConsole.h"
-#include "engine/KEInput.h"
+#include "engine/console/KECommandTarget.h"
+#include "engine/console/KEConsole.h"
+#include "engine/input/KEInput.h"
 #include "tests/lib/InputEvents.h"
 
 namespace {

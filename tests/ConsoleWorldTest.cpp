@@ -7,8 +7,8 @@
 #include <string>
 
 #include "BattleFixture.h"
-#include "engine/KEConsole.h"
-#include "engine/KEGameCommandTarget.h"
+#include "engine/console/KEConsole.h"
+#include "game/KEGameCommandTarget.h"
 #include "game/KETank.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/KEKeyBindings.h"
-#include "engine/KEPreferences.h"
+#include "engine/input/KEKeyBindings.h"
+#include "engine/resources/KEPreferences.h"
 #include "launcher/Controller.h"
 #include "launcher/SDLMain.h"
 #include "platform/bundle/Bundle.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/KEModel.h"
-#include "engine/KEModelCache.h"
-#include "engine/KETexture.h"
+#include "engine/rendering/KEModel.h"
+#include "engine/rendering/KETexture.h"
+#include "engine/resources/KEModelCache.h"
 #include "tests/GLTestWindow.h"
 
 namespace {

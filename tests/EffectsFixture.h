@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/KECamera.h"
-#include "engine/KEEngine.h"
-#include "engine/KEMath.h"
-#include "engine/KEResourceManager.h"
-#include "engine/KETimer.h"
-#include "engine/KETimerList.h"
-#include "game/KEEffectsManager.h"
+#include "engine/core/KEEngine.h"
+#include "engine/core/KETimer.h"
+#include "engine/core/KETimerList.h"
+#include "engine/effects/KEEffectsManager.h"
+#include "engine/maths/KEMath.h"
+#include "engine/rendering/KECamera.h"
+#include "engine/resources/KEResourceManager.h"
 #include "game/KEWorld.h"
 #include "tests/lib/FakeTicks.h"
 

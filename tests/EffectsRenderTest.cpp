@@ -6,8 +6,8 @@
 
 #include <GL/glu.h>
 
-#include "engine/KETexture.h"
-#include "game/KEEmitter.h"
+#include "engine/effects/KEEmitter.h"
+#include "engine/rendering/KETexture.h"
 #include "tests/EffectsFixture.h"
 #include "tests/GLTestWindow.h"
 

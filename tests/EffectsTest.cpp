@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/KEMath.h"
-#include "engine/KETexture.h"
-#include "game/KEBillboard.h"
-#include "game/KEEmitter.h"
+#include "engine/effects/KEBillboard.h"
+#include "engine/effects/KEEmitter.h"
+#include "engine/maths/KEMath.h"
+#include "engine/rendering/KETexture.h"
 #include "game/KEExplosion.h"
 #include "game/KERingBlast.h"
 #include "game/KESmokeCloud.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/KEResourceManager.h"
-#include "game/KEEffectsManager.h"
-#include "game/KEEmitter.h"
+#include "engine/effects/KEEffectsManager.h"
+#include "engine/effects/KEEmitter.h"
+#include "engine/resources/KEResourceManager.h"
 
 TEST(EmitterIds, TheFirstEffectsOfARunTakeOneAndTwo) {
     KEEmitter *first = new KEEmitter(1, kEmitterExplosion);

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/KEBlankScreen.h"
-#include "engine/KEConsole.h"
-#include "engine/KEEngine.h"
-#include "engine/KEErrorReporter.h"
-#include "engine/KEGameCommandTarget.h"
-#include "engine/KEInput.h"
-#include "engine/KELog.h"
-#include "engine/KEPreferences.h"
-#include "engine/KETimer.h"
-#include "engine/KETimerList.h"
+#include "engine/console/KEConsole.h"
+#include "engine/core/KEEngine.h"
+#include "engine/core/KEErrorReporter.h"
+#include "engine/core/KELog.h"
+#include "engine/core/KETimer.h"
+#include "engine/core/KETimerList.h"
+#include "engine/input/KEInput.h"
+#include "engine/rendering/KEBlankScreen.h"
+#include "engine/resources/KEPreferences.h"
+#include "game/KEGameCommandTarget.h"
 #include "net/KENetworkManager.h"
 #include "tests/lib/FakeTicks.h"
 

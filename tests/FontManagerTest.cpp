@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/KEFontManager.h"
+#include "engine/console/KEFontManager.h"
 #include "tests/GLTestWindow.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/KEFontManager.h"
+#include "engine/console/KEFontManager.h"
 #include "tests/GLTestWindow.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/KEPreferences.h"
+#include "engine/resources/KEPreferences.h"
 
 namespace ketest {
 

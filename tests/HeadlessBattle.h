@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/KECamera.h"
-#include "engine/KEEngine.h"
-#include "engine/KEGameCommandTarget.h"
-#include "engine/KEInput.h"
-#include "engine/KEMath.h"
-#include "engine/KEPreferences.h"
-#include "engine/KETicks.h"
-#include "engine/KETimer.h"
+#include "engine/core/KEEngine.h"
+#include "engine/core/KETicks.h"
+#include "engine/core/KETimer.h"
+#include "engine/input/KEInput.h"
+#include "engine/maths/KEMath.h"
+#include "engine/rendering/KECamera.h"
+#include "engine/resources/KEPreferences.h"
+#include "game/KEGameCommandTarget.h"
 #include "game/KEPhysicsWorld.h"
 #include "game/KEWorld.h"
 #include "net/KENetworkManager.h"

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/KEInput.h"
-#include "engine/KEPreferences.h"
+#include "engine/input/KEInput.h"
+#include "engine/resources/KEPreferences.h"
 #include "tests/lib/InputEvents.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/KEEngine.h"
-#include "engine/KEFrameCounter.h"
-#include "engine/KEMainLoop.h"
-#include "engine/KETicks.h"
+#include "engine/core/KEEngine.h"
+#include "engine/core/KEFrameCounter.h"
+#include "engine/core/KEMainLoop.h"
+#include "engine/core/KETicks.h"
 #include "launcher/KEGameMain.h"
 #include "tests/lib/FakeTicks.h"
 

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/KEColor.h"
-#include "engine/KEMath.h"
-#include "engine/KEMatrix.h"
-#include "engine/KEPlane.h"
-#include "engine/KEQuaternion.h"
-#include "engine/KESegment.h"
-#include "engine/KEVector3.h"
+#include "engine/maths/KEColor.h"
+#include "engine/maths/KEMath.h"
+#include "engine/maths/KEMatrix.h"
+#include "engine/maths/KEPlane.h"
+#include "engine/maths/KEQuaternion.h"
+#include "engine/maths/KESegment.h"
+#include "engine/maths/KEVector3.h"
 
 namespace {
 

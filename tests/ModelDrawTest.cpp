@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/KEModel.h"
-#include "engine/KEModelBatch.h"
-#include "engine/KEModelCache.h"
-#include "engine/KETexture.h"
+#include "engine/rendering/KEModel.h"
+#include "engine/rendering/KEModelBatch.h"
+#include "engine/rendering/KETexture.h"
+#include "engine/resources/KEModelCache.h"
 #include "tests/GLTestWindow.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BattleFixture.h"
-#include "engine/KEConsole.h"
+#include "engine/console/KEConsole.h"
 #include "game/KENetworkObject.h"
 #include "game/KETank.h"
 #include "net/KENetworkManager.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/KEModel.h"
-#include "engine/KEModelCache.h"
-#include "engine/KEResourceManager.h"
+#include "engine/rendering/KEModel.h"
+#include "engine/resources/KEModelCache.h"
+#include "engine/resources/KEResourceManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "BattleFixture.h"
-#include "engine/KEModel.h"
+#include "engine/rendering/KEModel.h"
 #include "game/KEBarrier.h"
 #include "game/KEBot.h"
 #include "net/KENetworkManager.h"

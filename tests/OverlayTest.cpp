@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/KEOverlay.h"
-#include "engine/KEPreferences.h"
+#include "engine/rendering/KEOverlay.h"
+#include "engine/resources/KEPreferences.h"
 #include "tests/GLTestWindow.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/KEKeyBindings.h"
-#include "engine/KEPreferences.h"
+#include "engine/input/KEKeyBindings.h"
+#include "engine/resources/KEPreferences.h"
 #include "tests/lib/FileStamp.h"
 
 namespace fs = std::filesystem;

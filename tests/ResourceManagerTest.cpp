@@ -2,12 +2,12 @@
 // call, and a Reset that gives six fresh, empty members.
 #include <gtest/gtest.h>
 
-#include "engine/KECollisionCache.h"
-#include "engine/KEModelCache.h"
-#include "engine/KEResourceManager.h"
-#include "engine/KESoundManager.h"
-#include "engine/KETextureCache.h"
-#include "game/KEEffectsManager.h"
+#include "engine/effects/KEEffectsManager.h"
+#include "engine/resources/KECollisionCache.h"
+#include "engine/resources/KEModelCache.h"
+#include "engine/resources/KEResourceManager.h"
+#include "engine/resources/KETextureCache.h"
+#include "engine/sound/KESoundManager.h"
 
 TEST(ResourceManager, OneInstanceWithEveryMemberFromTheFirstCall) {
     KEResourceManager *manager = KEResourceManager::Instance();

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/KEPreferences.h"
-#include "engine/KEResourceManager.h"
-#include "engine/KESoundManager.h"
-#include "engine/KESoundSource.h"
-#include "engine/KEVector3.h"
+#include "engine/maths/KEVector3.h"
+#include "engine/resources/KEPreferences.h"
+#include "engine/resources/KEResourceManager.h"
+#include "engine/sound/KESoundManager.h"
+#include "engine/sound/KESoundSource.h"
 
 namespace {
 

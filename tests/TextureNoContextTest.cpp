@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/KETexture.h"
-#include "engine/KETextureCache.h"
+#include "engine/rendering/KETexture.h"
+#include "engine/resources/KETextureCache.h"
 
 TEST(TextureWithoutContext, AnUploadThatGivesNoNameIsAFailure) {
     const std::string file = std::string(KE_BUILD_DATA) + "/textures/cursor.png";

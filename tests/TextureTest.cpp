@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/KECubeMap.h"
-#include "engine/KEPreferences.h"
-#include "engine/KETexture.h"
-#include "engine/KETextureCache.h"
+#include "engine/rendering/KECubeMap.h"
+#include "engine/rendering/KETexture.h"
+#include "engine/resources/KEPreferences.h"
+#include "engine/resources/KETextureCache.h"
 #include "tests/GLTestWindow.h"
 
 namespace {

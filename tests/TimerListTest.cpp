@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/KEEngine.h"
-#include "engine/KEEventTimer.h"
-#include "engine/KETimer.h"
-#include "engine/KETimerList.h"
+#include "engine/core/KEEngine.h"
+#include "engine/core/KEEventTimer.h"
+#include "engine/core/KETimer.h"
+#include "engine/core/KETimerList.h"
 #include "tests/lib/FakeTicks.h"
 
 namespace {

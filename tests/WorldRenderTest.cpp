@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "BattleFixture.h"
-#include "engine/KECamera.h"
-#include "engine/KEHud.h"
-#include "engine/KEResourceManager.h"
+#include "engine/effects/KEEffectsManager.h"
+#include "engine/rendering/KECamera.h"
+#include "engine/rendering/KEHud.h"
+#include "engine/resources/KEResourceManager.h"
 #include "game/KEBarrier.h"
-#include "game/KEEffectsManager.h"
 #include "game/KEGround.h"
 #include "game/KETank.h"
 #include "tests/GLTestWindow.h"

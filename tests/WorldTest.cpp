@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "BattleFixture.h"
-#include "engine/KECamera.h"
-#include "engine/KEConsole.h"
-#include "engine/KEGameCommandTarget.h"
-#include "game/KEGround.h"
+#include "engine/console/KEConsole.h"
+#include "engine/rendering/KECamera.h"
 #include "game/KEBot.h"
+#include "game/KEGameCommandTarget.h"
+#include "game/KEGround.h"
 
 using ketest::ButtonDown;
 using ketest::ButtonUp;

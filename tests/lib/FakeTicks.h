@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/KETicks.h"
+#include "engine/core/KETicks.h"
 
 // A settable millisecond tick source: installed for the object's lifetime, so a
 // test drives the clock, timers, throttles and the loop without sleeping.

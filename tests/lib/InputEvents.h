@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/KEInput.h"
+#include "engine/input/KEInput.h"
 
 namespace ketest {
 

@@ -1,6 +1,0 @@
-#include "engine/KEKeyBindings.h"
-
-KEKeyBindings *KEKeyBindings::Instance() {
-    static KEKeyBindings *bindings = new KEKeyBindings();
-    return bindings;
-}

@@ -1,4 +1,0 @@
-#include "engine/KERandomStream.h"
-
-// The game's one stream, made at compile time.
-KERandomStream KERandomStream::game;
